@@ -1,0 +1,104 @@
+#include "Config.h"
+
+#include "vireo_tools.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDirectoryNotCreated = 204901;
+
+std::string currentDirectory() {
+    std::error_code ec;
+    fs::path p = fs::current_path(ec);
+    return ec ? std::string() : p.string();
+}
+
+}  // namespace
+
+Config::Config(long host, int* runBit, int argc, char** argv)
+    : startDirectory_(currentDirectory()), runBit_(runBit), host_(host) {
+    if (argc > 0 && argv != nullptr && argv[0] != nullptr) exePath_ = argv[0];
+    ok_ = true;
+
+    for (int k = 1; k < argc && argv != nullptr; ++k) {
+        const char* arg = argv[k];
+        if (arg == nullptr) continue;
+        if (arg[0] != '-') {
+            setModelFile(arg);
+            continue;
+        }
+        switch (arg[1] | 0x20) {  // upper and lower case alike; the rest is ignored
+            case 'b': showBlockList_ = true; break;
+            case 'c': suppressCompilingM_ = true; break;
+            case 'd': debugMode_ = true; break;
+            case 'j': openBridge(); javaMode_ = true; break;
+            case 'l': showCalculationList_ = true; break;
+            case 'm': printModel_ = true; break;
+            case 's': syntaxCheck_ = true; break;
+            case 'v': showComponents_ = true; break;
+            default: break;  // unknown letters and a lone '-' change nothing
+        }
+    }
+
+    int javaFlag = javaMode_ ? 1 : 0;
+    getjavaflag(&javaFlag);
+    char text[1024] = {};
+    os0ltxt(&host_, text, sizeof text);
+
+    char path[1024] = {};
+    for (int kind : {9, 10, 11}) {
+        int length = 0;
+        get_paths(&kind, path, &length, sizeof path);
+        path[sizeof path - 1] = '\0';
+        makeDirectory(path);
+    }
+    int code = 1;
+    int value = 0;
+    int length = 0;
+    getpref(&code, path, &length, &value, sizeof path);
+}
+
+Config::~Config() {
+    if (bridge_ != nullptr) dlclose(bridge_);
+}
+
+int Config::runBit() const {
+    // The host may change the flag at any moment of the run: read it anew every time.
+    return runBit_ != nullptr ? *static_cast<volatile int*>(runBit_) : 1;
+}
+
+void Config::setModelFile(const std::string& arg) {
+    modelFile_ = arg;
+    const fs::path given(arg);
+    modelFileShort_ = given.filename().string();
+    modelFileType_ = given.extension().string();
+    for (char& c : modelFileType_)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+
+    // Relative to where the process started, not to the model directory an earlier
+    // model-file argument moved into.
+    fs::path absolute = given.is_absolute() ? given : fs::path(startDirectory_) / given;
+    modelPath_ = absolute.lexically_normal().string();
+    const std::string parent = fs::path(modelPath_).parent_path().string();
+    set_working_directory(parent.c_str());
+}
+
+void Config::openBridge() {
+    if (bridge_ != nullptr) return;  // a second -j keeps the library already open
+    const std::string path = (fs::path(startDirectory_) / kBridgeLibrary).string();
+    bridge_ = dlopen(path.c_str(), RTLD_LAZY | RTLD_GLOBAL);
+}
+
+void Config::makeDirectory(const char* path) {
+    if (path == nullptr || *path == '\0') return;
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec && !fs::is_directory(path)) vireoMessage(kDirectoryNotCreated, std::string(path));
+}
