@@ -1,0 +1,177 @@
+// The model language as the real host reads it: statements, their warnings and where
+// they point, and what a syntax error leaves behind.
+#include "model_run.h"
+
+#include <gtest/gtest.h>
+
+using vireo_test::runModel;
+using Codes = std::vector<int>;
+
+namespace {
+
+// The codes between the compiling notice and the closing messages.
+Codes compileCodes(const vireo_test::ModelRun& run) {
+    Codes out;
+    for (int c : run.codes())
+        if (c != 4001 && c != 4004 && c != 4007 && c != 4999 && c != 4030 && c != 4051) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+TEST(Grammar, EmptyModelsAreAcceptedAndHoldNoBlock) {
+    for (const char* text : {"", "% only a comment\n\n   % and another\n"}) {
+        const auto run = runModel(text);
+        EXPECT_EQ(run.codes(), (Codes{4001, 304009, 4004})) << text;
+        EXPECT_EQ(run.result.exitStatus, 1);
+    }
+}
+
+TEST(Grammar, IncompleteStatementsWarnWithTheLineOfTheTokenAfterThem) {
+    const auto run = runModel(
+        "c PI\n"
+        "c\n"
+        "b 3\n"
+        "b\n"
+        "p 2\n"
+        "p\n"
+        "b 1 const\n");
+    const Codes warnings{205313, 205314, 205315, 205316, 205317, 205318};
+    EXPECT_EQ(compileCodes(run), warnings);
+    int line = 2;
+    for (const auto& m : run.messages()) {
+        if (m.code() < 205313 || m.code() > 205318) continue;
+        EXPECT_EQ(m["s0"], run.modelPath) << m.line;
+        EXPECT_EQ(m["i1"], std::to_string(line++)) << m.line;
+    }
+    EXPECT_EQ(line, 8);
+}
+
+TEST(Grammar, SeparatorsAreOptionalBetweenTheParts) {
+    const auto run = runModel(
+        "c, PI: 3\n"
+        "b; 1, add,\n"  // a separator may follow a name without inputs
+        "b 2 add 1.1, 1.2 -1.2 ; 1.1\n"
+        "p:2 PI,'t'  PI\n",
+        {"-m"});
+    EXPECT_EQ(run.codes(), (Codes{4001, 4030, 4030, 4030, 4030, 4030, 4030, 4999}));
+    EXPECT_EQ(run.result.out,
+              "Compiling m.vireo\n"
+              "b 1 ADD\n"
+              "b 2 ADD  1.1 1.2 (-)1.2 1.1\n"
+              "p 2\n"
+              "                    3\n"
+              "    't'\n"
+              "                    3\n"
+              "Bye\n");
+}
+
+TEST(Grammar, AnIncompleteStatementBeforeAStrayTokenIsCompletedAndParametersHandedOut) {
+    // "b 3 4": the block statement is completed with its warning, the parameter lists go
+    // to their blocks (here: to none), and the parse stops at the 4.
+    const auto run = runModel("p 9 1\nb 3 4\nb 1 add\n");
+    EXPECT_EQ(compileCodes(run), (Codes{205315, 204015, 5312, 304028, 5312}));
+    EXPECT_EQ(run.first(304028)["s0"], "4");
+    EXPECT_EQ(run.whereOf(304028)["s0"], run.modelPath);
+    EXPECT_EQ(run.whereOf(304028)["i1"], "2");
+    // Counted: the model, cut short, is not run.
+    EXPECT_EQ(run.codes(), (Codes{4001, 205315, 204015, 5312, 304028, 5312, 4007, 4004}));
+    EXPECT_EQ(run.first(4007)["i1"], "1");
+    EXPECT_EQ(run.first(4007)["i2"], "2");
+    EXPECT_EQ(run.result.exitStatus, 1);
+}
+
+TEST(Grammar, ASeparatorWithoutItsNextPartStopsTheStatementUnfinished) {
+    // The parameter list of block 1 never reaches its block: the printout has no "p 1".
+    const auto params = runModel("b 1 add\np 1 5,\nb 2 add\n", {"-m"});
+    EXPECT_EQ(params.codes(), (Codes{4001, 304028, 5312, 4030, 4999}));
+    EXPECT_EQ(params.first(304028)["s0"], "b");
+    EXPECT_EQ(params.whereOf(304028)["i1"], "3");
+    EXPECT_EQ(params.result.out, "Compiling m.vireo\nError 304028: syntax error at b\n   in file " + params.modelPath +
+                                     ", line 3\nb 1 ADD\nBye\n");
+
+    const auto inputs = runModel("b 1 add\nb 2 add 1.1,\nb 3 add\n");
+    EXPECT_EQ(compileCodes(inputs), (Codes{304028, 5312}));
+    EXPECT_EQ(inputs.first(304028)["s0"], "b");
+
+    const auto constant = runModel("b 1 add\nc PI,");
+    EXPECT_EQ(compileCodes(constant), (Codes{304028, 5312}));
+    EXPECT_EQ(constant.first(304028)["s0"], "the end of the model text");
+    EXPECT_EQ(constant.whereOf(304028)["i1"], "2");
+}
+
+TEST(Grammar, StrayTokensAreNamedAsWritten) {
+    // A number with a leading point is a real: no input reference.
+    const auto real = runModel("b 1 add .5\n");
+    EXPECT_EQ(real.first(304028)["s0"], ".5");
+    const auto text = runModel("b 1 add\np 1 1,, 2\n");
+    EXPECT_EQ(text.first(304028)["s0"], ",");
+    const auto quoted = runModel("b 1 add 'x'\n");
+    EXPECT_EQ(quoted.first(304028)["s0"], "'x'");
+    EXPECT_EQ(quoted.whereOf(304028)["i1"], "1");
+}
+
+TEST(Grammar, AFailedIncludeStopsTheParseWithoutASecondReport) {
+    const auto run = runModel("b 1 add\np 1 i 'missing.inc'\n");
+    EXPECT_EQ(compileCodes(run), (Codes{305310, 305310, 305310}));
+    EXPECT_EQ(run.first(4007)["i1"], "3");
+
+    // An include continues the statement it stands in.
+    const auto ok = runModel("b 1 add\np 1 i 'more.inc'\n", {"-m"}, {{"more.inc", "2 'two'\n"}});
+    EXPECT_EQ(ok.result.out, "Compiling m.vireo\nb 1 ADD\np 1\n                    2\n    'two'\nBye\n");
+}
+
+TEST(Grammar, ParameterStatementsMayComeFirstButOnlyOnce) {
+    const auto run = runModel("p 1 1\np 1 2\nb 1 add\n", {"-m"});
+    EXPECT_EQ(compileCodes(run), (Codes{304020, 5312}));
+    EXPECT_EQ(run.first(304020)["i1"], "1");
+    // The file name comes with the line, as for every message about the model text.
+    EXPECT_EQ(run.whereOf(304020)["s0"], run.modelPath);
+    EXPECT_EQ(run.whereOf(304020)["i1"], "3");
+    EXPECT_NE(run.result.out.find("p 1\n                    1\nBye"), std::string::npos) << run.result.out;
+}
+
+TEST(Grammar, ParametersForAMissingBlockPointToTheEndOfTheModel) {
+    const auto run = runModel("b 1 add\np 9 1\n\n");
+    EXPECT_EQ(compileCodes(run), (Codes{204015, 5312}));
+    EXPECT_EQ(run.first(204015)["i1"], "9");
+    EXPECT_EQ(run.whereOf(204015)["s0"], run.modelPath);
+    EXPECT_EQ(run.whereOf(204015)["i1"], "4");
+}
+
+TEST(Grammar, BlockStatementsThatMakeNoBlock) {
+    const auto run = runModel("b 1 add\nb 1 plus\nb 2 Nothing\nb 3 add\n");
+    EXPECT_EQ(compileCodes(run), (Codes{304011, 5312, 304012, 5312}));
+    EXPECT_EQ(run.first(304011)["i1"], "1");
+    EXPECT_EQ(run.whereOf(304011)["i1"], "3");
+    EXPECT_EQ(run.first(304012)["s0"], "Nothing");  // as written
+    EXPECT_EQ(run.whereOf(304012)["s0"], run.modelPath);
+    EXPECT_EQ(run.whereOf(304012)["i1"], "4");
+    EXPECT_EQ(run.first(4007)["i1"], "2");
+}
+
+TEST(Grammar, KeywordLettersAreNeverConstantNames) {
+    // "c B 3" is the constant keyword alone and then the block statement "B 3".
+    const auto run = runModel("b 1 add\nc B 3\n");
+    EXPECT_EQ(compileCodes(run), (Codes{205314, 205315}));
+    EXPECT_EQ(run.first(205314)["i1"], "2");
+    EXPECT_EQ(run.first(205315)["i1"], "3");
+}
+
+TEST(Grammar, NumbersBeyondTheIntRangeAndBlockZeroAreErrors) {
+    const auto run = runModel(
+        "b 0 add\n"
+        "b 99999999999 add\n"
+        "b 1 add 2.99999999999\n"
+        "p 4294967297 1\n"
+        "b 2 add\n");
+    EXPECT_EQ(compileCodes(run), (Codes{304030, 5312, 304029, 5312, 304029, 5312, 304029, 5312}));
+    const auto m = run.messages();
+    EXPECT_EQ(run.first(304030)["s0"], "add");
+    EXPECT_EQ(run.whereOf(304030)["i1"], "2");
+    std::vector<std::string> numbers;
+    for (const auto& r : m)
+        if (r.code() == 304029) numbers.push_back(r["s0"]);
+    EXPECT_EQ(numbers, (std::vector<std::string>{"99999999999", "2.99999999999", "4294967297"}));
+    EXPECT_EQ(run.first(4007)["i1"], "4");
+}
