@@ -1,0 +1,755 @@
+// The weather generators GENGD, GENG, GENGH, GENGT and TMEAN. Their statistics are held
+// against the published forms written out here: the bounded distribution of the daily
+// clearness index and its standard deviation (Aguiar and Collares-Pereira), the Markov
+// matrices' class bounds (Aguiar, Collares-Pereira and Conde 1988), the hourly mean,
+// spread and clear-sky limit (Graham and Hollands 1990), the temperature course and the
+// dew point by Clausius and Clapeyron, and Erbs et al.'s daily course. The
+// extraterrestrial irradiance comes from the library's sun routines, which have tests of
+// their own.
+#include "block_harness.h"
+#include "message_capture.h"
+#include "routines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+using vireo_test::BlockInstance;
+
+namespace {
+
+vireo_test::BlockFunction em(const char* routine) { return vireo_test::library("VireoEM").block(routine); }
+
+// Sites in the first convention (longitude and zone positive west): Munich and a site in
+// Tocantins, Brazil.
+struct Site {
+    float latitude, longitude, zone;
+};
+constexpr Site kMunich{48.1f, -11.6f, 23.0f};
+constexpr Site kTocantins{-10.0f, 48.0f, 3.0f};
+
+constexpr int kDays2023[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+struct HourSun {
+    float g0, zenith;
+};
+// The extraterrestrial irradiance on the horizontal and the zenith angle at a clock hour.
+HourSun hourSun(const Site& s, int year, int month, int day, float hour) {
+    int series = 2, fit = 1;
+    float y = float(year), m = float(month), d = float(day), zero = 0, lat = s.latitude, lon = s.longitude,
+          zone = s.zone, azimuth, elevation, declination, hourAngle, g0;
+    sunae(&series, &y, &m, &d, &hour, &zero, &zero, &zero, &lat, &lon, &zone, &azimuth, &elevation, &declination,
+          &hourAngle);
+    goh(&fit, &year, &month, &day, &lat, &elevation, &g0);
+    return {g0, 90.0f - elevation};
+}
+
+// The daily mean of the extraterrestrial irradiance over the clock hours first..first+23.
+double dailyG0(const Site& s, int year, int month, int day, int first) {
+    double sum = 0;
+    for (int h = first; h < first + 24; ++h) sum += hourSun(s, year, month, day, float(h)).g0;
+    return sum / 24;
+}
+
+// A year's monthly clearness indices, dull in winter and bright in summer of each
+// hemisphere, and the monthly means of irradiance that give them.
+float clearness(const Site& s, int month) {
+    const float summer = s.latitude > 0 ? 0.5f : 0.6f, winter = s.latitude > 0 ? 0.38f : 0.45f;
+    const float phase = std::cos(0.5236f * float(month - (s.latitude > 0 ? 7 : 1)));
+    return winter + (summer - winter) * 0.5f * (1 + phase);
+}
+std::array<double, 12> monthlyG0(const Site& s, int year, int first) {
+    std::array<double, 12> g{};
+    for (int m = 1; m <= 12; ++m) {
+        for (int d = 1; d <= kDays2023[m - 1]; ++d) g[m - 1] += dailyG0(s, year, m, d, first);
+        g[m - 1] /= kDays2023[m - 1];
+    }
+    return g;
+}
+
+// The standard deviation of the daily clearness index for a monthly index (Aguiar and
+// Collares-Pereira), its variance times a factor and at least 0.01.
+double sigmaOf(double ktm, double factor) {
+    const double variance = ktm > 0.2 ? 0.269 - 0.382 * ktm : 0.1926;
+    return ktm * std::sqrt(std::max(variance * factor, 0.01));
+}
+
+double mean(const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); }
+double deviation(const std::vector<double>& v) {
+    const double m = mean(v);
+    double s = 0;
+    for (double x : v) s += (x - m) * (x - m);
+    return std::sqrt(s / double(v.size()));
+}
+
+bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+// A year of a block's hourly outputs; inputs(m, d, h) gives the step's inputs.
+template <class Inputs>
+std::vector<std::vector<float>> hours(BlockInstance& b, Inputs inputs, int year = 2023) {
+    std::vector<std::vector<float>> out;
+    const bool leap = year % 4 == 0;
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= kDays2023[m - 1] + (leap && m == 2); ++d)
+            for (int h = 0; h < 24; ++h) out.push_back(b.step(inputs(m, d, h)));
+    return out;
+}
+
+// GENGT's monthly inputs for Munich: irradiance, mean, minimum and maximum temperature.
+constexpr float kGlobal[12] = {35, 60, 110, 160, 200, 220, 225, 190, 135, 80, 40, 28};
+constexpr float kMean[12] = {-1, 0.5f, 4.5f, 8.5f, 13, 16, 18, 17.5f, 14, 9, 4, 0.5f};
+float annualSum() { return std::accumulate(std::begin(kMean), std::end(kMean), 0.0f); }
+std::vector<float> gengtInputs(int m, int d, int h, int count, int year = 2023) {
+    std::vector<float> in = {kGlobal[m - 1], kMean[m - 1], kMean[m - 1] - 4.5f, kMean[m - 1] + 4.5f, annualSum(),
+                             19.0f, float(year), float(m), float(d), float(h), 0.75f, 0};
+    in.resize(std::size_t(count));
+    return in;
+}
+std::vector<float> gengtParameters(float seed, float yearFactor = 0) {
+    return {kMunich.latitude, kMunich.longitude, kMunich.zone, 1, yearFactor, 0.3f, 0.1f, seed};
+}
+
+}  // namespace
+
+// ---- daily clearness indices ------------------------------------------------------
+
+TEST(DailyClearness, DistributionHasMeanOneAndTheWantedSpread) {
+    // The bounded density a x^b (1 - x/xm) on 0..xm of the normalised index, integrated
+    // here in double precision: trans inverts its distribution function, and its mean is
+    // 1 and its coefficient of variation cv. Tolerance: trans stops within 0.001 of u.
+    for (double cv : {0.1, 0.2, 0.3, 0.45}) {
+        const double b = 0.5 * std::sqrt(9 + 8 / (cv * cv)) - 2.5, xm = (3 + b) / (1 + b);
+        const double a = (1 + b) * (2 + b) / std::pow(xm, 1 + b);
+        const int n = 20000;
+        double m1 = 0, m2 = 0, cdf = 0;
+        std::vector<double> cumulative(n + 1);
+        for (int i = 0; i < n; ++i) {
+            const double x = (i + 0.5) * xm / n, f = a * std::pow(x, b) * (1 - x / xm) * xm / n;
+            cdf += f, m1 += x * f, m2 += x * x * f;
+            cumulative[i + 1] = cdf;
+        }
+        EXPECT_NEAR(cdf, 1.0, 1e-6);
+        EXPECT_NEAR(m1, 1.0, 1e-6);
+        EXPECT_NEAR(std::sqrt(m2 - m1 * m1), cv, 1e-6);
+        for (float u : {0.02f, 0.25f, 0.5f, 0.75f, 0.98f}) {
+            const float fa = float(a), fb = float(b), fxm = float(xm);
+            float x = 0;
+            trans(&u, &fa, &fb, &fxm, &x);
+            const double at = cumulative[std::size_t(std::clamp(double(x) / xm * n, 0.0, double(n)))];
+            EXPECT_NEAR(at, u, 0.0012) << "cv " << cv << " u " << u;
+        }
+    }
+}
+
+TEST(DailyClearness, EveryMonthOfAYearMeetsItsTargetsAtBothSites) {
+    // GENGD over 2023: the daily index is the output over the day's extraterrestrial mean
+    // (hours 1 to 24). Method 0: each month's mean within 0.005 of its index and its
+    // deviation within 0.01 of the published one; method 1: each day within its
+    // matrix's published class bounds and each month's mean within 0.005.
+    const float kLow[10] = {0.031f, 0.058f, 0.051f, 0.052f, 0.028f, 0.053f, 0.044f, 0.085f, 0.010f, 0.319f};
+    const float kHigh[10] = {0.705f, 0.694f, 0.753f, 0.753f, 0.807f, 0.856f, 0.818f, 0.846f, 0.842f, 0.865f};
+    for (const Site& site : {kMunich, kTocantins}) {
+        const auto g0m = monthlyG0(site, 2023, 1);
+        for (float method : {0.0f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << site.latitude << " method " << method);
+            BlockInstance b(em("em0016"), {.inputs = 4, .parameters = {method, site.latitude, site.longitude,
+                                                                       site.zone, 1, 0, 0.3f, 0.1f, 7}});
+            std::vector<std::vector<double>> months;
+            const auto codes = vireo_test::messagesOf([&] {
+                ASSERT_EQ(b.init(), 0);
+                for (int m = 1; m <= 12; ++m) {
+                    months.emplace_back();
+                    for (int d = 1; d <= kDays2023[m - 1]; ++d) {
+                        const float g = b.step({float(clearness(site, m) * g0m[m - 1]), 2023, float(m), float(d)})[0];
+                        months.back().push_back(g / dailyG0(site, 2023, m, d, 1));
+                    }
+                }
+            }).codes;
+            EXPECT_EQ(codes, std::vector<int>{});
+            for (int m = 1; m <= 12; ++m) {
+                const double ktm = clearness(site, m);
+                const auto& kt = months[m - 1];
+                // The ratio of single-precision sums: 1e-4 beyond the method's own bound.
+                EXPECT_NEAR(mean(kt), ktm, 0.005 + 1e-4) << m;
+                if (method == 0) {
+                    EXPECT_NEAR(deviation(kt), sigmaOf(ktm, 1), 0.01 + 1e-4) << m;
+                    continue;
+                }
+                const int k = ktm <= 0.3 ? 1 : std::min(10, int(std::ceil((ktm - 0.3) / 0.05)) + 1);
+                for (double x : kt) {
+                    EXPECT_GE(x, kLow[k - 1] - 1e-4) << m;
+                    EXPECT_LE(x, kHigh[k - 1] + 1e-4) << m;
+                }
+            }
+        }
+    }
+}
+
+TEST(DailyClearness, MarkovChainFollowsThePublishedTransitions) {
+    // Matrix 5 (monthly index 0.45 to 0.5) over many months: the class of a day is its
+    // tenth of the matrix's range, and the transitions out of class 5 follow the
+    // published row (0.024, 0.030, 0.098, ...). Months are kept only near their mean
+    // (here the chain's own), which tilts the counts a little: 0.04 on each probability.
+    const double published[10] = {0.024, 0.030, 0.098, 0.098, 0.165, 0.195, 0.195, 0.140, 0.043, 0.012};
+    float table[97] = {};
+    int seed[2] = {-99, 0}, state = -1, ip[1] = {0}, days = 30;
+    std::vector<float> kt(30);
+    const float ktm = 0.475f, lo = 0.028f, hi = 0.807f;
+    std::array<double, 10> counts{};
+    double from5 = 0;
+    int previous = 0;
+    for (int month = 0; month < 3000; ++month) {
+        genktd2(&ktm, &days, table, seed, &state, kt.data(), ip);
+        for (float x : kt) {
+            const int c = std::clamp(int(10 * (x - lo) / (hi - lo)) + 1, 1, 10);
+            if (previous == 5) ++counts[c - 1], ++from5;
+            previous = c;
+        }
+    }
+    ASSERT_GT(from5, 5000);
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(counts[i] / from5, published[i], 0.04) << "class " << i + 1;
+}
+
+// ---- hourly clearness indices and irradiance -----------------------------------------
+
+TEST(HourlyIrradiance, DaysKeepTheClearSkyLimitAndTheirDailyIndex) {
+    // GENGD's days into GENGH, and GENG from the monthly means, for 2023 at both sites:
+    // 0 without extraterrestrial irradiance; where the sun stands less than 89 degrees
+    // from the zenith between 0.02 and the clear-sky limit 0.88 cos(pi (n - 12.5) / 30) of
+    // clock hour n - 1 times it; GENGH's days within 3 % of their index, and GENG's
+    // months within 4 % of their mean (the daily indices' mean is held to 0.005, and days
+    // of more and less extraterrestrial irradiance weigh differently).
+    for (const Site& site : {kMunich, kTocantins}) {
+        const auto g0m = monthlyG0(site, 2023, 1), g0mHours = monthlyG0(site, 2023, 0);
+        std::vector<float> p = {site.latitude, site.longitude, site.zone};
+        BlockInstance daily(em("em0016"), {.inputs = 4, .parameters = {0, p[0], p[1], p[2], 1, 0, 0.3f, 0.1f, 3}});
+        BlockInstance fromDays(em("em0017"), {.inputs = 5, .parameters = {p[0], p[1], p[2], 5}});
+        BlockInstance fromMonths(em("em0015"), {.inputs = 5, .parameters = {p[0], p[1], p[2], 1, 0, 0.3f, 0.1f, 9}});
+        const auto codes = vireo_test::messagesOf([&] {
+            ASSERT_EQ(daily.init() + fromDays.init() + fromMonths.init(), 0);
+            for (int m = 1; m <= 12; ++m) {
+                double monthSum = 0;
+                for (int d = 1; d <= kDays2023[m - 1]; ++d) {
+                    const float g = daily.step({float(clearness(site, m) * g0m[m - 1]), 2023, float(m), float(d)})[0];
+                    double dayG = 0, dayG0 = 0;
+                    for (int h = 0; h < 24; ++h) {
+                        const HourSun sun = hourSun(site, 2023, m, d, float(h));
+                        const float gh = fromDays.step({g, 2023, float(m), float(d), float(h)})[0];
+                        const float monthly = float(clearness(site, m) * g0mHours[m - 1]);
+                        const float gm = fromMonths.step({monthly, 2023, float(m), float(d), float(h)})[0];
+                        dayG += gh, dayG0 += sun.g0, monthSum += gm;
+                        if (sun.g0 == 0) {
+                            ASSERT_EQ(gh, 0.0f);
+                            ASSERT_EQ(gm, 0.0f);
+                        } else if (sun.zenith < 89) {
+                            const float limit = 0.88f * std::cos(3.1415927f * (h + 1 - 12.5f) / 30) * sun.g0;
+                            for (float x : {gh, gm}) {
+                                ASSERT_GE(x, 0.02f * sun.g0 * (1 - 1e-5f)) << m << " " << d << " " << h;
+                                ASSERT_LE(x, limit * (1 + 1e-5f)) << m << " " << d << " " << h;
+                            }
+                        }
+                    }
+                    const double kt = std::max(double(g) / (dayG0 / 24), 0.03);
+                    EXPECT_NEAR(dayG / dayG0 / kt, 1.0, 0.03 + 1e-4) << m << " " << d;
+                }
+                const double monthly = monthSum / (24.0 * kDays2023[m - 1]);
+                EXPECT_NEAR(monthly / (clearness(site, m) * g0mHours[m - 1]), 1.0, 0.04) << site.latitude << " " << m;
+            }
+        }).codes;
+        EXPECT_EQ(codes, std::vector<int>{});
+    }
+}
+
+TEST(HourlyIrradiance, HourlyIndicesScatterAroundThePublishedMean) {
+    // Graham and Hollands' mean hourly index and its spread, written out here: over the
+    // hours of many accepted days the standardised deviation (k - km) / s keeps a mean
+    // near 0 and a spread near 1, and hours whose clear-sky limit lies below the mean
+    // take the limit. Days are kept only near their daily index, and the limits cut the
+    // tails: 0.3 on the mean and 0.7 to 1.2 on the spread.
+    const Site site = kMunich;
+    float table[97] = {};
+    int seed[2] = {-5, 0}, ip[1] = {0};
+    std::vector<double> z;
+    for (int day = 1; day <= 28; ++day)
+        for (float kt : {0.25f, 0.45f, 0.65f}) {
+            float g0h[24], zenith[24], g0d = 0, kth[24], ktMean = 0;
+            for (int h = 0; h < 24; ++h) {
+                const HourSun s = hourSun(site, 2023, 4, day, float(h));
+                g0h[h] = s.g0, zenith[h] = s.zenith, g0d += s.g0 / 24;
+            }
+            genkth(&kt, g0h, &g0d, zenith, table, seed, kth, &ktMean, ip);
+            ASSERT_EQ(ip[0], 0);
+            for (int n = 1; n <= 24; ++n) {
+                if (zenith[n - 1] >= 89) {
+                    EXPECT_EQ(kth[n - 1], kt);
+                    continue;
+                }
+                const double k = kt, c = std::cos(zenith[n - 1] * M_PI / 180);
+                const double km = 1.12 * k - 0.19 + 0.24 * std::exp(-8 * k) +
+                                  (0.32 - 1.6 * (k - 0.5) * (k - 0.5)) *
+                                      std::exp(-(0.19 + 2.27 * k * k - 2.51 * k * k * k) / c);
+                const double s = 0.14 * std::exp(-20 * (k - 0.35) * (k - 0.35)) *
+                                 std::exp((3 * (k - 0.45) * (k - 0.45) + 16 * std::pow(k, 5)) * (1 - c));
+                const double limit = 0.88 * std::cos(M_PI * (n - 12.5) / 30);
+                if (limit <= km) {
+                    EXPECT_NEAR(kth[n - 1], limit, 1e-5);
+                } else {
+                    z.push_back((kth[n - 1] - km) / s);
+                }
+            }
+        }
+    ASSERT_GT(z.size(), 500u);
+    EXPECT_NEAR(mean(z), 0.0, 0.3);
+    EXPECT_GT(deviation(z), 0.7);
+    EXPECT_LT(deviation(z), 1.2);
+}
+
+TEST(HourlyIrradiance, WithinTheHour) {
+    // Five inputs never interpolate; with a minute, minute 30 is the hour's value and
+    // other minutes move along a monotone run by at most half the smaller step, so the
+    // value stays between its neighbours whatever the minute.
+    const std::vector<float> p = {kMunich.latitude, kMunich.longitude, kMunich.zone, 1, 0, 0.3f, 0.1f, 4};
+    BlockInstance five(em("em0015"), {.inputs = 5, .parameters = p, .number = 1});
+    BlockInstance six(em("em0015"), {.inputs = 6, .parameters = p, .number = 2});
+    ASSERT_EQ(five.init() + six.init(), 0);
+    int shifted = 0;
+    for (int h = 1; h < 23; ++h) {
+        const float c = five.step({160, 2023, 4, 12, float(h)})[0];
+        const float prev = five.step({160, 2023, 4, 12, float(h - 1)})[0];
+        const float next = five.step({160, 2023, 4, 12, float(h + 1)})[0];
+        EXPECT_EQ(six.step({160, 2023, 4, 12, float(h), 30})[0], c);
+        for (float minute : {0.0f, 59.0f, -1000.0f, 1e9f}) {
+            const float x = six.step({160, 2023, 4, 12, float(h), minute})[0];
+            EXPECT_GE(x, std::min({prev, c, next})) << h << " " << minute;
+            EXPECT_LE(x, std::max({prev, c, next})) << h << " " << minute;
+            shifted += x != c;
+        }
+        const float early = six.step({160, 2023, 4, 12, float(h), 0})[0];
+        if (prev < c && c < next) {
+            EXPECT_NEAR(early, c - 0.5f * std::min(c - prev, next - c), 1e-3f);
+        } else if (prev > c && c > next) {
+            EXPECT_NEAR(early, c + 0.5f * std::min(prev - c, c - next), 1e-3f);
+        }
+    }
+    EXPECT_GT(shifted, 10);
+}
+
+// ---- temperature and humidity -----------------------------------------------------
+
+TEST(Temperature, CourseAmplitudeAndHumidityAsPublished) {
+    // The normalised daily course at 48 degrees north in June, written out here with the
+    // model's pi of 3.1415: sunrise hour R = 5 (from the sunset hour angle), lag 2; the
+    // night a parabola from hour sr = 4 before sunrise. Tolerance: single precision.
+    const double pi = 3.1415, phi = 48 * pi / 180, delta = 0.403159;
+    const int lag = 2, r = int(12 * (1 - std::acos(-std::tan(phi) * std::tan(delta)) / pi)) + 1;
+    ASSERT_EQ(r, 5);
+    double c[24];
+    for (int h = 0; h < 24; ++h)
+        c[h] = (-0.3883 - 0.106 * std::cos(delta - phi)) * std::cos(2 * pi * (h - lag) / 24) +
+               (0.03725 * r - 0.1112) * std::cos(4 * pi * h / 24 + 0.84 * (std::exp(-(r - 4)) - 1)) +
+               (0.07788 / (std::exp(2.31 * (r - 6.5)) + 1) - 0.03457) * std::cos(6 * pi * h / 24 - 1.205) -
+               0.0161 * std::cos(8 * pi * h / 24 - 1.0558);
+    const int hMax = int(std::max_element(c, c + 24) - c), hMin = int(std::min_element(c, c + 24) - c);
+    const int sr = 4, ss = 20;
+    c[sr] = c[hMax] - 1;
+    const double curve = std::sqrt(c[ss] - c[sr]) / 2 / sr;
+    for (int h = 0; h < sr; ++h) c[h] = c[sr] + std::pow(curve * (sr - h), 2);
+    for (int h = ss + 1; h < 24; ++h) c[h] = c[sr] + std::pow(curve * (sr + 24 - h), 2);
+    float course[24];
+    int hourOfMax = -1, hourOfMin = -1;
+    const float fdelta = float(delta), fphi = float(phi);
+    nrmmonth(course, &hourOfMax, &hourOfMin, &fdelta, &fphi, &lag);
+    EXPECT_EQ(hourOfMax, hMax);
+    EXPECT_EQ(hourOfMin, hMin);
+    for (int h = 0; h < 24; ++h) EXPECT_NEAR(course[h], c[h], 1e-5) << h;
+
+    // Where the sun neither rises nor sets the course stays finite, with a night of at
+    // least one hour.
+    for (float latitude : {-89.9f, -75.0f, 66.5f, 70.0f, 89.9f})
+        for (float declination : {-0.402112f, 0.0f, 0.403159f}) {
+            const float l = latitude * 3.1415f / 180;
+            nrmmonth(course, &hourOfMax, &hourOfMin, &declination, &l, &lag);
+            for (float v : course) ASSERT_TRUE(std::isfinite(v)) << latitude << " " << declination;
+        }
+
+    // The amplitude by continentality and by the range of the extremes' means.
+    const float cphi = 0.5f, ktm = 0.4f, cdp = 0.9f, k1 = 8, k2 = 30, range1 = 5, range2 = 12, low = 2;
+    const double sky = 0.57 * 0.4 + 0.136 * 0.9;
+    EXPECT_NEAR(ampl1(&cphi, &ktm, &cdp, &k1), (15.54 + 17.49 * std::sqrt(1 - 0.25)) * sky - 3.79, 1e-4);
+    EXPECT_NEAR(ampl1(&cphi, &ktm, &cdp, &k2), (11.26 * 0.5 + 0.083 * 30 + 17.94) * sky - 3.79, 1e-4);
+    EXPECT_NEAR(ampl2(&range1), 1.5 * 5 - 5.54, 1e-5);
+    EXPECT_NEAR(ampl2(&range2), 0.93 * 12 - 2.26, 1e-5);
+    EXPECT_EQ(ampl2(&low), 0.0f);
+
+    // Humidity: the dew point of the early morning by Clausius and Clapeyron,
+    // 1/Td = 1/T6 + (R_v/L) ln(e_s/e) with R_v/L = 461.5 / 2.5e6 per kelvin and the
+    // logarithm carried as log10((23 + 790 f)/100); Magnus' saturation pressure; the
+    // month rescaled to its mean. Two days of 24 temperatures, the second warmer.
+    std::vector<float> t(48), rh(48);
+    for (int h = 0; h < 48; ++h) t[h] = 8 + (h >= 24 ? 6 : 0) - 5 * std::cos(2 * 3.14159f * (h % 24 - 4) / 24);
+    const float f = 0.7f;
+    const int days = 2;
+    genhum(&f, &days, t.data(), rh.data());
+    const double g = std::log10((23 + 790 * f) / 100.0);
+    std::vector<double> expected(48);
+    for (int d = 0; d < 2; ++d) {
+        const double t6 = t[24 * d + 5] + 273.15, td = 1 / (1 / t6 + 461.5 / 2.5e6 * g) - 273.15;
+        EXPECT_LT(td, t6 - 273.15 - 1);  // the morning is not saturated before rescaling
+        for (int h = 24 * d; h < 24 * d + 24; ++h)
+            expected[h] = std::exp(17.1 * td / (234.2 + td)) / std::exp(17.1 * t[h] / (234.2 + t[h]));
+        EXPECT_LT(expected[24 * d + 5], 0.95);
+    }
+    double factor = 999;
+    for (int round = 0; round < 11 && std::fabs(factor) > 1.01; ++round) {
+        factor = mean(expected) / f;
+        for (double& x : expected) x = std::min(x / factor, 1.0);
+    }
+    // Tolerance: R_v/L rounded to 0.000185, single precision.
+    for (int h = 0; h < 48; ++h) EXPECT_NEAR(rh[h], expected[h], 2e-3) << h;
+}
+
+TEST(Temperature, GengtYearMeetsItsMonthlyMeans) {
+    // With no year-to-year factor every month's mean temperature lies within the
+    // tolerance (0.1 K by default) of its input; the irradiance's months come near their
+    // means; the relative humidity lies in (0, 1] with a monthly mean near the input's;
+    // without the humidity input it is 0.
+    BlockInstance b(em("em0022"), {.inputs = 11, .parameters = gengtParameters(21), .number = 3});
+    BlockInstance dry(em("em0022"), {.inputs = 10, .parameters = gengtParameters(21), .number = 4});
+    const auto codes = vireo_test::messagesOf([&] {
+        ASSERT_EQ(b.init() + dry.init(), 0);
+        EXPECT_EQ(b.BP[8], 0.1f);
+        EXPECT_EQ(b.BP[9], 2000.0f);
+        std::size_t hour = 0;
+        const auto year = hours(b, [](int m, int d, int h) { return gengtInputs(m, d, h, 11); });
+        for (int m = 1; m <= 12; ++m) {
+            double g = 0, t = 0, rh = 0, lowest = 99, highest = -99;
+            const int n = 24 * kDays2023[m - 1];
+            for (int k = 0; k < n; ++k, ++hour) {
+                const auto& o = year[hour];
+                ASSERT_GT(o[2], 0.0f);
+                ASSERT_LE(o[2], 1.0f);
+                g += o[0], t += o[1], rh += o[2];
+                lowest = std::min(lowest, double(o[1])), highest = std::max(highest, double(o[1]));
+            }
+            EXPECT_NEAR(t / n, kMean[m - 1], 0.1 + 1e-4) << m;
+            EXPECT_NEAR(g / n / kGlobal[m - 1], 1.0, 0.04) << m;
+            EXPECT_NEAR(rh / n, 0.75, 0.02) << m;
+            EXPECT_GT(highest - lowest, 4.0) << m;  // a daily course, not a flat line
+        }
+        for (int h = 0; h < 24; ++h) EXPECT_EQ(dry.step(gengtInputs(7, 3, h, 10))[2], 0.0f);
+    }).codes;
+    EXPECT_EQ(codes, std::vector<int>{});
+}
+
+TEST(Tmean, ErbsCourseWithTheBlocksOwnWeightAndClock) {
+    // Erbs, Klein and Beckman (1983) with the block's two deliberate differences: the
+    // third harmonic weighs 0.0158 (not 0.0168) and the clock runs from hour 0 (not 1).
+    // Over 24 hours the harmonics cancel; at a clearness index of 5.21/25.8 the amplitude
+    // is 0; hour 24 is hour 0. Tolerance: single precision.
+    BlockInstance b(em("em0014"), {.inputs = 5});
+    b.init();
+    EXPECT_EQ(b.OUT[0], 0.0f);
+    for (float kt : {0.1f, 0.45f, 0.7f}) {
+        double sum = 0;
+        for (int h = 0; h < 24; ++h) {
+            const double t = 2 * M_PI * (h + 30.0 / 60 + 15.0 / 3600) / 24, a = 25.8 * kt - 5.21;
+            const double erbs = 12 + a * (0.4632 * std::cos(t - 3.805) + 0.0984 * std::cos(2 * t - 0.36) +
+                                          0.0158 * std::cos(3 * t - 0.822) + 0.0138 * std::cos(4 * t - 3.513));
+            const float x = b.step({12, kt, float(h), 30, 15})[0];
+            EXPECT_NEAR(x, erbs, 2e-5 * 15) << kt << " " << h;
+            sum += b.step({12, kt, float(h), 0, 0})[0];
+        }
+        EXPECT_NEAR(sum / 24, 12.0, 1e-4);
+        EXPECT_NEAR(b.step({12, kt, 24, 0, 0})[0], b.step({12, kt, 0, 0, 0})[0], 1e-4);
+    }
+    BlockInstance three(em("em0014"), {.inputs = 3});
+    three.init();
+    for (float h = 0; h < 24; h += 1.5f) EXPECT_NEAR(three.step({-3, 5.21f / 25.8f, h})[0], -3.0f, 1e-5f);
+    EXPECT_EQ(three.step({NAN, 0.5f, 3})[0], 0.0f);
+    EXPECT_EQ(three.step({10, INFINITY, 3})[0], 0.0f);
+}
+
+// ---- sequences, seasons and calendars ---------------------------------------------
+
+TEST(Generators, SeedsCalendarAndMonthsGeneratedOnDemand) {
+    const vireo_test::MessageCapture quiet(vireo_test::MessageCapture::StandardOutput::captured);
+    // One seed gives the same year to the bit in another block; seed 0 is seed 1536;
+    // another seed gives another year.
+    const auto year = [](float seed, int number) {
+        BlockInstance b(em("em0022"), {.inputs = 11, .parameters = gengtParameters(seed), .number = number});
+        EXPECT_EQ(b.init(), 0);
+        std::vector<float> all;
+        for (const auto& o : hours(b, [](int m, int d, int h) { return gengtInputs(m, d, h, 11); }))
+            all.insert(all.end(), o.begin(), o.end());
+        return all;
+    };
+    const auto first = year(0, 40);
+    EXPECT_TRUE(sameBits(year(1536, 41), first));
+    EXPECT_FALSE(sameBits(year(77, 42), first));
+    // Seeds beyond the int range are limited, in either generator.
+    for (float seed : {3e9f, -3e9f, 2147483520.0f}) {
+        BlockInstance b(em("em0022"), {.inputs = 10, .parameters = gengtParameters(seed), .number = 43});
+        EXPECT_EQ(b.init(), 0);
+        EXPECT_TRUE(std::isfinite(b.step(gengtInputs(1, 1, 12, 10))[1]));
+    }
+
+    // A first step in July generates July only; January follows when a step reaches it.
+    const std::vector<float> p = {kMunich.latitude, kMunich.longitude, kMunich.zone, 1, 0, 0.3f, 0.1f, 4};
+    BlockInstance g(em("em0015"), {.inputs = 5, .parameters = p});
+    ASSERT_EQ(g.init(), 0);
+    g.step({225, 2023, 7, 15, 12});
+    const int july = 24 * 181, august = 24 * 212;
+    const auto nonzero = [&](int from, int to) {
+        return std::any_of(&g.RP[from], &g.RP[to], [](float x) { return x != 0; });
+    };
+    EXPECT_FALSE(nonzero(0, july));
+    EXPECT_TRUE(nonzero(july, august));
+    EXPECT_FALSE(nonzero(august, 8784));
+    g.step({35, 2023, 1, 15, 12});
+    EXPECT_TRUE(nonzero(0, 24 * 31));
+
+    // A leap year has 29 February, and 31 December at hour 8784 and day 366; a common
+    // year's 29 February is no day.
+    BlockInstance d(em("em0016"), {.inputs = 4, .parameters = {0, p[0], p[1], p[2], 1, 0, 0.3f, 0.1f, 4}});
+    ASSERT_EQ(d.init(), 0);
+    EXPECT_GT(d.step({60, 2024, 2, 29})[0], 0.0f);
+    EXPECT_GT(d.step({28, 2024, 12, 31})[0], 0.0f);
+    EXPECT_EQ(d.RP[365], d.OUT[0]);
+    g.step({28, 2024, 12, 31, 12});
+    EXPECT_GT(g.RP[8784 - 12], 0.0f);
+    d.step({60, 2023, 2, 29});
+    EXPECT_EQ(d.IP[1], 2);  // asks the run to stop
+}
+
+TEST(Generators, TwoGengtBlocksKeepTheirOwnMonths) {
+    // Interleaved step by step, two GENGT blocks give what each gives alone: neither
+    // feeds the other's trend or start temperature.
+    const vireo_test::MessageCapture quiet(vireo_test::MessageCapture::StandardOutput::captured);
+    const auto warm = [](int m, int d, int h) {
+        auto in = gengtInputs(m, d, h, 10);
+        in[1] += 10, in[2] += 10, in[3] += 10, in[4] += 120;
+        return in;
+    };
+    const auto cold = [](int m, int d, int h) { return gengtInputs(m, d, h, 10); };
+    BlockInstance aloneA(em("em0022"), {.inputs = 10, .parameters = gengtParameters(5), .number = 50});
+    BlockInstance aloneB(em("em0022"), {.inputs = 10, .parameters = gengtParameters(6), .number = 51});
+    ASSERT_EQ(aloneA.init(), 0);
+    const auto a = hours(aloneA, warm);
+    ASSERT_EQ(aloneB.init(), 0);
+    const auto b = hours(aloneB, cold);
+    BlockInstance togetherA(em("em0022"), {.inputs = 10, .parameters = gengtParameters(5), .number = 52});
+    BlockInstance togetherB(em("em0022"), {.inputs = 10, .parameters = gengtParameters(6), .number = 53});
+    ASSERT_EQ(togetherA.init() + togetherB.init(), 0);
+    std::size_t k = 0;
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= kDays2023[m - 1]; ++d)
+            for (int h = 0; h < 24; ++h, ++k) {
+                ASSERT_TRUE(sameBits(togetherB.step(cold(m, d, h)), b[k])) << m << " " << d << " " << h;
+                ASSERT_TRUE(sameBits(togetherA.step(warm(m, d, h)), a[k])) << m << " " << d << " " << h;
+            }
+}
+
+// ---- mends: polar night, limits, checks -------------------------------------------
+
+TEST(Generators, MonthsWithoutRadiationAndDaysThatMissTheirIndex) {
+    // On the ice of Greenland at 80 degrees north December has no sun: both daily methods
+    // give 0 and the run goes on, and so does a month whose mean is 0 or less where the
+    // sun shines; GENGT's temperatures stay finite and meet their mean.
+    for (float method : {0.0f, 1.0f}) {
+        BlockInstance d(em("em0016"), {.inputs = 4, .parameters = {method, 80.0f, 40.0f, 3.0f, 1, 0, 0.3f, 0.1f, 0}});
+        const auto m = vireo_test::messagesOf([&] {
+            d.init();
+            for (int day = 1; day <= 31; ++day) EXPECT_EQ(d.step({5, 2023, 12, float(day)})[0], 0.0f);
+            for (int day = 1; day <= 30; ++day) EXPECT_EQ(d.step({-5, 2023, 6, float(day)})[0], 0.0f);
+        });
+        EXPECT_EQ(m.codes, std::vector<int>{});
+        EXPECT_EQ(d.IP[1], 0);
+    }
+    BlockInstance t(em("em0022"), {.inputs = 11, .parameters = {80.0f, 40.0f, 3.0f, 1, 0, 0.3f, 0.1f, 0}});
+    auto m = vireo_test::messagesOf([&] {
+        t.init();
+        double sum = 0;
+        for (int day = 1; day <= 31; ++day)
+            for (int h = 0; h < 24; ++h) {
+                const auto& o = t.step({5, -15, -19, -11, -40, 22, 2023, 12, float(day), float(h), 0.8f});
+                ASSERT_EQ(o[0], 0.0f);
+                ASSERT_TRUE(std::isfinite(o[1]) && o[2] > 0 && o[2] <= 1);
+                sum += o[1];
+            }
+        EXPECT_NEAR(sum / (31 * 24), -15.0, 0.1 + 1e-4);
+    });
+    EXPECT_EQ(m.codes, std::vector<int>{});
+
+    // Under the midnight sun at 70 degrees north no hours meet a day as dull as 0.03 in
+    // 1500 attempts: GENGH reports it, keeps the last attempt and goes on.
+    BlockInstance h(em("em0017"), {.inputs = 5, .parameters = {70.0f, -23.3f, 23.0f, 0}});
+    m = vireo_test::messagesOf([&] {
+        h.init();
+        h.step({0, 2023, 7, 27, 12});
+    });
+    ASSERT_EQ(m.codes, (std::vector<int>{305038}));
+    EXPECT_EQ(m.records[0]["s0"], "2023-07-27");
+    EXPECT_EQ(h.IP[1], 0);
+    const Site north{70.0f, -23.3f, 23.0f};
+    for (int hour = 0; hour < 24; ++hour) {
+        const float g = h.RP[std::size_t(24 * 207 + hour)];
+        EXPECT_EQ(g > 0, hourSun(north, 2023, 7, 27, float(hour)).g0 > 0) << hour;
+        EXPECT_TRUE(std::isfinite(g));
+    }
+
+    // A temperature course whose minimum falls at midnight has no night to join across:
+    // so at 70 degrees north in April with an annual range of 2 K (a lag of 1 hour).
+    float course[24];
+    int hourOfMax = 0, hourOfMin = -1, lag = 1;
+    const float declination = 0.176448f, latitude = 70 * 3.1415f / 180;
+    nrmmonth(course, &hourOfMax, &hourOfMin, &declination, &latitude, &lag);
+    ASSERT_EQ(hourOfMin, 0);
+    BlockInstance mild(em("em0022"), {.inputs = 10, .parameters = {70.0f, -23.3f, 23.0f, 1, 0, 0.3f, 0.1f, 3}});
+    m = vireo_test::messagesOf([&] {
+        mild.init();
+        double sum = 0;
+        for (int day = 1; day <= 30; ++day)
+            for (int hour = 0; hour < 24; ++hour) {
+                const auto& o = mild.step({123, 0.5f, -0.5f, 1.5f, 6, 2, 2023, 4, float(day), float(hour)});
+                ASSERT_TRUE(std::isfinite(o[0]) && std::isfinite(o[1]));
+                sum += o[1];
+            }
+        EXPECT_NEAR(sum / (30 * 24), 0.5, 0.1 + 1e-4);
+    });
+    EXPECT_EQ(m.codes, std::vector<int>{});
+}
+
+TEST(Generators, UnreachableTargetsAreLimitedWithAWarning) {
+    // A monthly clearness index of 0.82 or more is taken as 0.81 (205462); daily
+    // autocorrelations so strong that no month meets its targets keep the closest after
+    // the attempts allowed (205461). Both are shown, not counted, and the run goes on.
+    const auto g0m = monthlyG0(kMunich, 2023, 1);
+    const auto gengd = [](float r1, float r2) {
+        return BlockInstance(em("em0016"), {.inputs = 4, .parameters = {0, kMunich.latitude, kMunich.longitude,
+                                                                        kMunich.zone, 1, 0, r1, r2, 0}});
+    };
+    BlockInstance bright = gengd(0.3f, 0.1f);
+    auto m = vireo_test::messagesOf([&] {
+        bright.init();
+        bright.step({float(0.9 * g0m[5]), 2023, 6, 1});
+    });
+    ASSERT_EQ(m.codes, (std::vector<int>{205462}));
+    EXPECT_EQ(m.records[0]["s0"], "2023-06");
+    EXPECT_EQ(bright.IP[0], 0);
+    std::vector<double> kt;
+    for (int d = 1; d <= 30; ++d)
+        kt.push_back(bright.step({0, 2023, 6, float(d)})[0] / dailyG0(kMunich, 2023, 6, d, 1));
+    EXPECT_NEAR(mean(kt), 0.81, 0.005 + 1e-4);
+    for (double x : kt) EXPECT_LE(x, 0.82 + 1e-4);
+
+    BlockInstance stubborn = gengd(0.99f, 0.98f);
+    m = vireo_test::messagesOf([&] {
+        stubborn.init();
+        stubborn.step({float(0.5 * g0m[1]), 2023, 2, 1});
+    });
+    ASSERT_EQ(m.codes, (std::vector<int>{205461}));
+    EXPECT_EQ(m.records[0]["i8"], "50000");
+    EXPECT_EQ(stubborn.IP[1], 0);
+}
+
+TEST(Generators, BadParametersAndInputsAreReported) {
+    // The autocorrelations must belong to a stationary series (GENGD, GENG and GENGT),
+    // each refusal naming its parameters; a day beyond its month, a month or an hour out
+    // of range and a monthly input that is no number stop the run without an output.
+    struct Case {
+        const char* routine;
+        std::vector<float> parameters;
+        std::vector<int> codes;
+        std::vector<std::string> numbers;  // i10 of each message
+    };
+    const float lat = kMunich.latitude, lon = kMunich.longitude, zone = kMunich.zone;
+    const Case cases[] = {
+        {"em0016", {0, lat, lon, zone, 1, 0, 1.0f, 0.5f, 0}, {305035, 305125}, {"7", "7"}},
+        {"em0016", {0, lat, lon, zone, 11, 2, 0.5f, -0.5f, 0}, {305136, 305120, 305125}, {"5", "6", "7"}},
+        {"em0016", {2, lat, lon, zone, 1, 0, 0.0f, 1.0f, 0}, {305011, 305125}, {"1", "7"}},
+        {"em0015", {lat, lon, zone, 1, 0, 0.9f, 0.5f, 0}, {305125}, {"6"}},
+        {"em0015", {lat, lon, zone, 1, 0, NAN, 0, 0}, {305035, 305125}, {"6", "6"}},
+        {"em0022", {lat, lon, zone, 1, 0, 0.3f, -1.0f, 0}, {305125}, {"6"}},
+        {"em0022", {lat, lon, zone, NAN, 0, -1.0f, 0.5f, 0}, {305299, 305035, 305125}, {"4", "6", "6"}},
+    };
+    for (const Case& c : cases) {
+        const auto id = vireo_test::identify(em(c.routine));
+        BlockInstance b(em(c.routine), {.inputs = id.minInputs(), .parameters = c.parameters, .number = 12});
+        const auto m = vireo_test::messagesOf([&] { b.init(); });
+        EXPECT_EQ(m.codes, c.codes) << c.routine;
+        for (std::size_t i = 0; i < m.records.size() && i < c.numbers.size(); ++i) {
+            EXPECT_EQ(m.records[i]["i10"], c.numbers[i]) << c.routine;
+            EXPECT_EQ(m.records[i]["i3"], "12");
+        }
+    }
+
+    struct Step {
+        const char* routine;
+        std::vector<float> inputs;
+        int code;
+    };
+    const Step steps[] = {
+        {"em0016", {60, 2023, 4, 31}, 305160},  {"em0016", {60, 2023, 13, 1}, 305159},
+        {"em0016", {NAN, 2023, 4, 1}, 305463},  {"em0015", {60, 2023, 4, 30, 24}, 305305},
+        {"em0017", {INFINITY, 2023, 4, 30, 3}, 305463}, {"em0017", {60, 2023, 2, 29, 3}, 305160},
+        {"em0022", {60, 5, 1, 9, NAN, 19, 2023, 4, 1, 3}, 305463},
+        {"em0022", {60, 5, 1, 9, 100, 19, 2023, 4, 1, 3, NAN}, 305463},
+    };
+    for (const Step& s : steps) {
+        const auto id = vireo_test::identify(em(s.routine));
+        std::vector<float> p(std::size_t(id.minParameters()), 0.0f);
+        const int siteAt = id.minParameters() == 9 ? 1 : 0;
+        p[siteAt] = lat, p[siteAt + 1] = lon, p[siteAt + 2] = zone;
+        BlockInstance b(em(s.routine), {.inputs = int(s.inputs.size()), .parameters = p});
+        const auto m = vireo_test::messagesOf([&] {
+            ASSERT_EQ(b.init(), 0);
+            std::fill(b.OUT.begin(), b.OUT.end(), -7.0f);
+            b.step(s.inputs);
+        });
+        EXPECT_EQ(m.codes, std::vector<int>{s.code}) << s.routine;
+        EXPECT_EQ(b.IP[1], 2) << s.routine;
+        for (float o : b.OUT) EXPECT_EQ(o, -7.0f) << s.routine;
+    }
+}
+
+TEST(SecondSignConvention, GeneratorWrappersGiveTheirBlocksOutputsOnConvertedParameters) {
+    // Munich, 11.6 E and one hour east of Greenwich, is longitude -11.6 and zone 23 of the
+    // first convention.
+    struct Wrapper {
+        const char* routine;
+        const char* wrapped;
+        std::vector<float> east;
+        int longitude, zone;
+        std::vector<float> inputs;
+    };
+    const Wrapper wrappers[] = {
+        {"em0115", "em0015", {48.1f, 11.6f, 1, 1, 0, 0.3f, 0.1f, 2}, 1, 2, {160, 2023, 4, 12, 0}},
+        {"em0116", "em0016", {1, 48.1f, 11.6f, 1, 1, 0, 0.3f, 0.1f, 2}, 2, 3, {160, 2023, 4, 1}},
+        {"em0117", "em0017", {48.1f, 11.6f, 1, 2}, 1, 2, {160, 2023, 4, 12, 0}},
+        {"em0122", "em0022", {48.1f, 11.6f, 1, 1, 0, 0.3f, 0.1f, 2}, 1, 2, gengtInputs(4, 12, 0, 11)},
+    };
+    for (const Wrapper& w : wrappers) {
+        const int inputs = int(w.inputs.size());
+        BlockInstance east(em(w.routine), {.inputs = inputs, .parameters = w.east, .number = 60});
+        ASSERT_EQ(vireo_test::messagesOf([&] { EXPECT_EQ(east.init(), 0); }).codes, std::vector<int>{}) << w.routine;
+        EXPECT_NEAR(east.BP[w.longitude], -11.6f, 1e-5f) << w.routine;
+        EXPECT_EQ(east.BP[w.zone], 23.0f) << w.routine;
+        BlockInstance west(em(w.wrapped), {.inputs = inputs, .parameters = east.BP, .number = 61});
+        ASSERT_EQ(west.init(), 0);
+        for (int day : {12, 13})
+            for (float hour : {0.0f, 9.0f, 13.0f}) {
+                std::vector<float> in = w.inputs;
+                const std::size_t first = inputs >= 10 ? 6 : 1;
+                in[first + 2] = float(day);
+                if (in.size() > first + 3) in[first + 3] = hour;
+                EXPECT_TRUE(sameBits(east.step(in), west.step(in))) << w.routine << " " << day << " " << hour;
+            }
+    }
+}
