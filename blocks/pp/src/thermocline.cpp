@@ -1,0 +1,114 @@
+#include "thermocline.h"
+
+#include "Numbers.h"
+#include "Stepping.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace vireo::pp::thermocline {
+namespace {
+
+// Sub-steps are cut at this many node updates per call, so that no input keeps a call
+// from ending; a step cut short mixes its nodes fully instead of overshooting.
+constexpr long kMostNodeUpdates = 1'000'000;
+
+// What one sweep of a sub-step shares over all nodes.
+struct Sweep {
+    float ts;  // s, the sub-step
+    const Tank& tank;
+    const Streams& in;
+    float lossPull;     // the wall's weight in a limited update
+    bool explicitStep;  // no node overshoots: the balance as it stands
+};
+
+// What enters a node through one face in a sweep: a mass flow and the temperature it
+// brings. The flow up from the node below is given as the net flow through the tank
+// (0 or below), whose term the model writes with the node's lead over the node below.
+struct Face {
+    float flow;
+    float temperature;
+    bool fromBelow = false;
+};
+
+// The one update of a node over a sweep, from its temperature t at the sweep's start:
+// the flows through its two faces and its wall, summed in the order given (the order
+// the model has always had for each node, which the rounding follows).
+inline float nodeUpdate(float t, const Face& first, const Face& second, const Sweep& s) {
+    const float ts = s.ts, m = s.tank.nodeMass;
+    if (s.explicitStep) {
+        const auto term = [&](const Face& f) {
+            return f.fromBelow ? ts * f.flow * (t - f.temperature) : ts * f.flow * (f.temperature - t);
+        };
+        return t + (term(first) + s.tank.wallFlow * (s.in.ambient - t) * ts + term(second)) / m;
+    }
+    const auto pull = [&](const Face& f) {
+        return block::Pull{(f.fromBelow ? -ts * f.flow : ts * f.flow) / m, f.temperature};
+    };
+    return block::limitedUpdate(t, {pull(first), {s.lossPull, s.in.ambient}, pull(second)});
+}
+
+}  // namespace
+
+Tank tankOf(float volume, float nodeParameter, float diameter, float heatCapacity, float density, float wallLoss,
+            float reference) {
+    const float wallPerNode = volume / (diameter * nodeParameter * 0.25f);
+    return {std::clamp(block::toInt(nodeParameter), 1, kMostNodes), density * volume / nodeParameter,
+            wallPerNode * wallLoss / heatCapacity, heatCapacity, reference};
+}
+
+float storedEnergy(std::span<const float> nodes, const Tank& tank) {
+    float sum = 0.0f;
+    for (float t : nodes.first(static_cast<std::size_t>(tank.nodes)))
+        sum += (t - tank.reference) * tank.heatCapacity * tank.nodeMass;
+    return sum;
+}
+
+float brought(std::span<const float> nodes, const Tank& tank, const Streams& in, float length) {
+    const float cp = tank.heatCapacity, ts = length;
+    return in.chargeFlow * ts * cp * (in.chargeIn - tank.reference) -
+           (nodes[0] - tank.reference) * in.dischargeFlow * ts * cp;
+}
+
+void advance(std::span<float> nodes, const Tank& tank, const Streams& in, float length, int passes) {
+    const int n = tank.nodes;
+    const float moved = std::max(std::fabs(length * in.chargeFlow), std::fabs(length * in.dischargeFlow));
+    const long most = std::max(1L, kMostNodeUpdates / (n * std::max(passes, 1)));
+    const float parts = block::subStepsByMass(moved, tank.nodeMass);
+    const long subSteps = parts < static_cast<float>(most) ? static_cast<long>(parts) : most;
+    const float ts = length / static_cast<float>(subSteps);
+
+    const float net = in.chargeFlow - in.dischargeFlow;
+    const float down = std::max(net, 0.0f), up = std::min(net, 0.0f);
+    const float enteringTop = std::max(in.chargeFlow - in.dischargeFlow, 0.0f);
+    const float enteringBottom = std::max(in.dischargeFlow - in.chargeFlow, 0.0f);
+    // The same pulls act on every node: from the node upstream (or the entering stream)
+    // and from the wall.
+    const float flowPull = ts * std::max(down, -up) / tank.nodeMass, lossPull = tank.wallFlow * ts / tank.nodeMass;
+    const Sweep sweep{ts, tank, in, lossPull, block::withinOneStep({{flowPull, 0.0f}, {lossPull, 0.0f}})};
+
+    std::array<float, kMostNodes> start{}, next{};
+    std::copy_n(nodes.begin(), n, start.begin());
+    next = start;
+    const int last = n - 1;
+    const Face top{enteringTop, in.chargeIn}, bottom{enteringBottom, in.dischargeIn};
+    for (long step = 0; step < subSteps; ++step) {
+        for (int pass = 0; pass < passes; ++pass) {
+            // Down the tank, each node taking the new temperature of the node above it; one
+            // node takes both streams.
+            if (n == 1) {
+                next[0] = nodeUpdate(start[0], top, bottom, sweep);
+            } else {
+                next[0] = nodeUpdate(start[0], {up, next[1], true}, top, sweep);
+                for (int i = 1; i < last; ++i)
+                    next[i] = nodeUpdate(start[i], {down, next[i - 1]}, {up, start[i + 1], true}, sweep);
+                next[last] = nodeUpdate(start[last], {down, next[last - 1]}, bottom, sweep);
+            }
+            std::copy(next.begin(), next.begin() + n, start.begin());
+        }
+    }
+    std::copy_n(next.begin(), n, nodes.begin());
+}
+
+}  // namespace vireo::pp::thermocline
