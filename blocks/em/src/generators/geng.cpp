@@ -19,9 +19,10 @@
 //#IN[1] Year (-)
 //#IN[2] Month, 1 to 12 (-)
 //#IN[3] Day of the month (-)
-//#IN[4] Hour of the day, 0 to 23 (h)
+//#IN[4] Hour of the day, 0 to 23, rounded: the value is the one of the clock hour from
+// this hour on. Give whole hours, such as a CALENDAR started at hour 0 gives (h)
 //#IN[5] Minute (min); optional: when connected the irradiance is shifted within the hour
-// towards its neighbours
+// towards its neighbours, minute 30 giving the hour's own value
 //#Outputs
 //#OUT[0] Global horizontal irradiance of the hour (W/m$^2$)
 //#Parameters
@@ -37,16 +38,26 @@
 //#Strings
 //#None
 //#Remarks
-// Each day's clearness index is at least 0.1; the hours of a day are redrawn until
-// none passes the clear-sky limit or falls below 0.02 and the day's mean lies within 3 %
-// of its index, and the whole month is redrawn when a day finds no such hours in 1500
-// attempts; after 11 attempts of the month the run stops. Hours without extraterrestrial
-// irradiance give 0, and so does a month of polar night. At minute 30 the hour's value
-// is given; other minutes shift it along a rising or falling run of hours by up to half
-// the smaller difference to a neighbouring hour, which the first and last hour of the year
-// and peaks never are. A month outside 1 to 12, a day outside its month, an hour outside
-// 0 to 23 and a monthly mean that is no number stop the run. The daily indices and the
-// monthly clearness index of 0.82 or more are treated as by GENGD (method 0).
+// Each day's clearness index is at least 0.1 and at most the clearest its sun allows (every
+// hour at its clear-sky limit); the month's index is the days' indices weighed by their
+// extraterrestrial irradiance, so that the month's mean is met wherever the sun comes or
+// goes within it. The clear-sky limit of clock hour n - 1 is 0.88 cos(pi (n - 12.5) / 30),
+// but never below 0.88 cos(pi z / 450) for the sun's zenith angle z in degrees, the hour
+// from noon at which the sun stands as high at the equator at the equinox: a sun that stays
+// up through the night is no low sun. The hours of a day are redrawn until none passes the
+// limit or falls below 0.02 and the day's mean lies within 3 % of its index; after 1500
+// attempts the last is shifted within those bounds until it does. Hours whose sun stands 89
+// degrees or more from the zenith take the day's index. A day that cannot be met even so
+// has its month redrawn, and after 11 attempts of the month the run stops. Hours without
+// extraterrestrial irradiance give 0, and so does a month of polar night. At minute 30 the
+// hour's value is given; other minutes shift it along a rising or falling run of hours by
+// up to half the smaller difference to a neighbouring hour, which the first and last hour
+// of the year and peaks never are. A clock of half hours (a CALENDAR started at 0.5) would
+// read each hour's value from the half hour before it: the first step whose hour is no
+// whole hour draws a warning, and hour 23.5, rounded to 24, stops the run. A month outside
+// 1 to 12, a day outside its month, an hour outside 0 to 23 and a monthly mean that is no
+// number stop the run. The daily indices and the monthly clearness index of 0.82 or more
+// are treated as by GENGD (method 0).
 //#end
 #include "blocks.h"
 
@@ -59,14 +70,15 @@ namespace {
 
 struct State {
     int& year;                                     // IP[10]: the year of the month flags
+    int& hoursNotWhole;                            // IP[11]: steps whose hour input was not whole
     int& seed;                                     // IP[12]
     int& generator;                                // IP[13]
     std::span<int, 12> generated;                  // IP[16..27]
     std::span<float, 8784> hours;                  // RP[0..8783], by hour of the year
     std::span<float, gen::kGeneratorTable> table;  // RP[8784..8880]
     explicit State(geng_block::View& b)
-        : year(b.ip<10>()), seed(b.ip<12>()), generator(b.ip<13>()), generated(b.ip<16, 12>()),
-          hours(b.rp<0, 8784>()), table(b.rp<8784, gen::kGeneratorTable>()) {}
+        : year(b.ip<10>()), hoursNotWhole(b.ip<11>()), seed(b.ip<12>()), generator(b.ip<13>()),
+          generated(b.ip<16, 12>()), hours(b.rp<0, 8784>()), table(b.rp<8784, gen::kGeneratorTable>()) {}
 };
 
 }  // namespace
@@ -101,6 +113,7 @@ void geng_block::step(View& b) {
         gen::reportMonth(b, outcome, date, code::noHourlyValues);
     }
     b.out(0) = gen::hourlyValue(b, s.hours, date, 5);
+    gen::noteHourNotWhole(b, 4, s.hoursNotWhole);
 }
 
 }  // namespace vireo::em
