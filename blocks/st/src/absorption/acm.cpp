@@ -95,7 +95,8 @@ constexpr double kBalanceMiss = 0.025;
 // Water and vapour in the machine, T in degC: saturation pressure (Pa), enthalpy of the
 // vapour and of the liquid (kJ/kg), heat capacity of the solution at mass fraction x.
 using fits::liquidEnthalpy;
-using fits::saturationPressure;
+// The refrigerant is liquid water: the evaporator works above 1 degC.
+double saturationPressure(double t) { return fits::liquidSaturationPressure(t); }
 using fits::vapourEnthalpy;
 double solutionHeatCapacity(double x, double t) {
     const double percent = 100.0 * x;
