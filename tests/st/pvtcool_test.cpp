@@ -434,6 +434,20 @@ TEST(Pvtcool, InitialisationRefusesAndWarns) {
     const auto warned = messagesOf([&] { ordinary.init(); });
     ASSERT_EQ(warned.codes, Codes{205730});
     EXPECT_GT(ordinary.RP[0], 0);
+    // The warning names the first wind whose coefficient the curve misses, and that
+    // coefficient: (b1 + b2 u) / (1 - (1 - bu u) eta0 / alpha) for 10, 1.5, 0.02, 0.6, 0.9.
+    const auto curve = [](double u) { return (10 + 1.5 * u) / (1 - (1 - 0.02 * u) * 0.6 / 0.9); };
+    int first = 0;
+    for (int u = 1; u <= 8 && first == 0; ++u)
+        if (std::fabs(curve(u) - curve(1.5)) > 0.2 * curve(1.5)) first = u;
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(std::stod(warned.records[0]["r1"]), first);
+    EXPECT_NEAR(std::stod(warned.records[0]["r2"]), curve(first), 1e-3 * curve(first));
+    BlockInstance negative = pvtcool(Collector{}.set(3, 2).set(7, 0.95f));  // eta0 above the absorptance
+    const auto notAbove = messagesOf([&] { negative.init(); });
+    ASSERT_EQ(notAbove.codes, Codes{205730});
+    EXPECT_EQ(std::stod(notAbove.records[0]["r1"]), 1.5);
+    EXPECT_LT(std::stod(notAbove.records[0]["r0"]), 0);
     for (std::size_t i = 0; i < 33; ++i) EXPECT_EQ(ordinary.DP[i], 20);
     BlockInstance calm = pvtcool(Collector{}.set(3, 2).set(8, 0).set(10, 0));
     EXPECT_EQ(messagesOf([&] { calm.init(); }).codes, Codes{});

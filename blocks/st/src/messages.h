@@ -86,7 +86,7 @@ using block::kRuleFills;
     X(countedWaterTooCold, 205446, "i8")           \
     X(fanStopped, 306026, "")                      \
     /* PVTCOOL and PVT */                          \
-    X(internalCoefficientOff, 205730, "r0")        \
+    X(internalCoefficientOff, 205730, "r0 r1 r2 s0") \
     X(tooManySubSteps, 205731, "r0 i10")           \
     X(countedStepsLeftOut, 205732, "i8")           \
     X(tooFewInputs, 305730, "i10 i11")             \

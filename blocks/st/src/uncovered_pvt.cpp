@@ -177,10 +177,15 @@ Pv pvDiodeModel(bool takenOff, std::span<const double> ta, double aa, double eg,
 
 Internal internalCoefficient(double alphath, double b1, double b2, double bu, double eta0, double tau) {
     const auto atWind = [&](double u) { return (u * b2 + b1) / (1.0 - (1.0 - bu * u) * eta0 / (tau * alphath)); };
-    Internal r{atWind(1.5), false};
-    r.off = !(r.uint > 0.0);
-    for (int u = 1; u <= 8; ++u)
-        if (!(std::fabs(atWind(u) - r.uint) / r.uint <= 0.2)) r.off = true;  // NaN fails too
+    Internal r{atWind(1.5), false, false, 1.5, 0.0};
+    r.atWind = r.uint;
+    r.notPositive = r.off = !(r.uint > 0.0);
+    for (int u = 1; u <= 8 && !r.off; ++u)
+        if (!(std::fabs(atWind(u) - r.uint) / r.uint <= 0.2)) {  // NaN fails too
+            r.off = true;
+            r.wind = u;
+            r.atWind = atWind(u);
+        }
     return r;
 }
 

@@ -79,6 +79,8 @@ Pv pvDiodeModel(bool takenOff, std::span<const double> ta, double aa, double eg,
 struct Internal {
     double uint;
     bool off;
+    bool notPositive;      // of the two reasons for off, this one; else a wind missed by a fifth
+    double wind, atWind;   // the first wind (m/s) whose coefficient is missed, and that coefficient
 };
 Internal internalCoefficient(double alphath, double b1, double b2, double bu, double eta0, double tau);
 
