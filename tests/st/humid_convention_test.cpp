@@ -104,9 +104,9 @@ TEST(HumidAirConvention, EveryReaderTakesTheRelativeHumidityOverIceBelowZero) {
 // the saturation pressure at 0 degC) and TDEW's (fits over water and ice in degrees
 // Fahrenheit, 0.2 K apart from ASHRAE's, more where the frost point lies far below the
 // air); COOLTW's wet bulb, which the Merkel tower takes as the saturated air of the
-// air's enthalpy, within 0.03 K of PsychroLib's, and which lies above the thermodynamic
-// ice bulb below 0 degC (the water it takes up freezes there, and the ice's enthalpy,
-// 333 kJ/kg below the water's, takes the bulb lower) by at most 0.6 K.
+// air's enthalpy, within 0.03 K of PsychroLib's, and which lies up to 0.3 K below the
+// thermodynamic wet bulb and above the ice bulb (where the water it takes up freezes, the
+// ice's enthalpy, 333 kJ/kg below the water's, takes the bulb lower) by at most 0.6 K.
 TEST(HumidAirConvention, DewPointsAndTheTowersWetBulb) {
     const auto psfeuchteluft = routine<double (*)(const double*)>("psfeuchteluft");
     const auto tdfeuchteluft = routine<double (*)(const double*)>("tdfeuchteluft");
@@ -130,10 +130,13 @@ TEST(HumidAirConvention, DewPointsAndTheTowersWetBulb) {
         EXPECT_NEAR(tdew.step({float(s.t), float(s.phi)})[0], s.dewPoint, tolerance);
         const float wetBulb = tower.step({float(s.t), float(s.phi), 60, 10, 100})[4];
         EXPECT_NEAR(wetBulb, s.isenthalpic, 0.03);
-        if (s.t < 0) {
+        if (s.wetBulb < 0) {
             EXPECT_GE(wetBulb, s.wetBulb - 0.03);
             EXPECT_LE(wetBulb, s.wetBulb + 0.6);
             widest = std::max(widest, wetBulb - s.wetBulb);
+        } else {
+            EXPECT_LE(wetBulb, s.wetBulb + 0.03);
+            EXPECT_GE(wetBulb, s.wetBulb - 0.3);
         }
     }
     EXPECT_GT(widest, 0.3);  // the ice bulb's difference is real, not rounding

@@ -28,6 +28,8 @@ using block::kRuleFills;
     X(chillerNoSolution, 205262, "s0")             \
     X(countedChillerSteps, 205263, "i8")           \
     X(chillerOffBalance, 205264, "r0 r1")          \
+    X(chillerBeyondReversible, 305670, "r0 r1 r2 r3 r4 r5") \
+    X(countedChillerBeyondReversible, 305671, "i8") \
     X(equalStartTemperatures, 305260, "r0")        \
     X(badConductance, 305261, kRuleFills)          \
     X(acmBadHeatCapacity, 305262, kRuleFills)      \
