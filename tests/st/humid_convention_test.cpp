@@ -7,6 +7,7 @@
 // the accuracy of the reader's own fit. Read over water below 0 degC, the ratio is 5 to
 // 24 % too high from -5 to -30 degC and every such row fails.
 #include "block_harness.h"
+#include "psychrometrics.h"
 #include "vireo_tools.h"
 
 #include <gtest/gtest.h>
@@ -140,4 +141,34 @@ TEST(HumidAirConvention, DewPointsAndTheTowersWetBulb) {
         }
     }
     EXPECT_GT(widest, 0.3);  // the ice bulb's difference is real, not rounding
+}
+
+// The weather generator's humidity: within a day the air keeps the vapour of the dew point
+// it reached in the morning, so an hour's relative humidity times the saturation pressure
+// at the hour's temperature is the same in every hour that the limit of 1 does not cut,
+// with the saturation over ice below 0 degC (over water it varied by 16 % over a day from
+// -20 to -5 degC). Held within 0.5 %, what Magnus' fits differ from ASHRAE's there.
+TEST(HumidAirConvention, GeneratedHumidityKeepsTheDaysVapourOverIce) {
+    using Genhum = void (*)(const float*, const int*, const float*, float*);
+    const auto genhum = reinterpret_cast<Genhum>(vireo_test::library("VireoEM").symbol("genhum"));
+    ASSERT_NE(genhum, nullptr);
+    const int days = 3;
+    for (const float base : {-20.0f, -12.0f, 5.0f}) {
+        std::vector<float> temperatures(24 * days), humidity(24 * days);
+        for (std::size_t h = 0; h < temperatures.size(); ++h)
+            temperatures[h] = base + 7.5f * float(1 - std::cos(2 * 3.141592653589793 * double(h % 24) / 24.0));
+        const float mean = 0.6f;
+        genhum(&mean, &days, temperatures.data(), humidity.data());
+        for (int d = 0; d < days; ++d) {
+            double first = 0;
+            for (int h = 0; h < 24; ++h) {
+                const std::size_t k = std::size_t(d * 24 + h);
+                if (humidity[k] >= 0.999f) continue;
+                const double vapour = humidity[k] * psychro::saturationPressure(temperatures[k]);
+                if (first == 0) first = vapour;
+                EXPECT_NEAR(vapour / first, 1.0, 0.005) << base << " day " << d << " hour " << h;
+            }
+            EXPECT_GT(first, 0);
+        }
+    }
 }
