@@ -12,7 +12,8 @@
 //#Details
 //#Inputs
 //#IN[0] Air temperature $T_a$ ($^\circ$C)
-//#IN[1] Relative humidity $\varphi$, a fraction 0 to 1, taken as at least 0.001 (-)
+//#IN[1] Relative humidity $\varphi$, over ice below 0 $^\circ$C, a fraction 0 to 1, taken as at least
+// 0.001 (-)
 //#Outputs
 //#OUT[0] Dew point ($^\circ$C); below 0 over ice (the frost point) when the air is below
 // 0 $^\circ$C
