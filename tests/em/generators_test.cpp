@@ -440,7 +440,9 @@ TEST(Temperature, CourseAmplitudeAndHumidityAsPublished) {
     // logarithm carried as log10((23 + 790 f)/100); Magnus' saturation pressure, over ice
     // below 0 degC with Sonntag's coefficients; the month rescaled to its mean. Two days
     // of 24 temperatures, the second warmer.
-    const auto magnus = [](double x) { return x < 0 ? std::exp(22.46 * x / (272.62 + x)) : std::exp(17.1 * x / (234.2 + x)); };
+    const auto magnus = [](double x) {
+        return x < 0 ? std::exp(22.46 * x / (272.62 + x)) : std::exp(17.1 * x / (234.2 + x));
+    };
     std::vector<float> t(48), rh(48);
     for (int h = 0; h < 48; ++h) t[h] = 8 + (h >= 24 ? 6 : 0) - 5 * std::cos(2 * 3.14159f * (h % 24 - 4) / 24);
     const float f = 0.7f;

@@ -309,13 +309,14 @@ TEST(AbsorptionChiller, NoCoolingBeyondTheReversibleMachine) {
     EXPECT_EQ(m.records[0]["i8"], "2");
 
     std::mt19937 random(59);
-    const auto draw = [&](double lo, double hi) { return float(std::uniform_real_distribution<double>(lo, hi)(random)); };
+    const auto draw = [&](double lo, double hi) {
+        return float(std::uniform_real_distribution<double>(lo, hi)(random));
+    };
     int running = 0;
     for (int k = 0; k < 400; ++k) {
         const float tg = draw(65, 95), tc = draw(25, 45), ta = draw(25, 45), te = draw(1, 12);
-        const std::vector<float> p = {tg,         tc,         ta,          te,    draw(1, 150), draw(1, 150), draw(1, 150),
-                                      draw(1, 150), draw(0.05, 2), draw(0.3, 0.9), 4.19f, 4.18f, 4.19f,
-                                      (tg - ta) / (tc - te), 100};
+        const std::vector<float> p = {tg, tc, ta, te, draw(1, 150), draw(1, 150), draw(1, 150), draw(1, 150),
+                                      draw(0.05, 2), draw(0.3, 0.9), 4.19f, 4.18f, 4.19f, (tg - ta) / (tc - te), 100};
         const Streams in{draw(60, 100), draw(1, 30), draw(20, 40), draw(1, 40), draw(7.5, 20), draw(1, 30)};
         auto c = chiller(p);
         m = messagesOf([&] {

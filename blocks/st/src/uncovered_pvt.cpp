@@ -245,8 +245,8 @@ public:
         const int nj = c_.nj;
         Result result{};
         // The long-wave term weighs with the zero-loss efficiency at the wind and epsalpha.
-        longWave_ = longWaveSlope({w_.th, w_.tu, w_.tgr, c_.epsgr, c_.beta}, c_.eta0 * (1.0 - c_.bu * w_.vu) * c_.epsalpha,
-                                  kSigma, kPi);
+        const double weight = c_.eta0 * (1.0 - c_.bu * w_.vu) * c_.epsalpha;
+        longWave_ = longWaveSlope({w_.th, w_.tu, w_.tgr, c_.epsgr, c_.beta}, weight, kSigma, kPi);
         const double denominator = c_.cf * 2.0 * (nj - 1) * w_.mpkt / (c_.aa * 3600.0) +
                                    std::max(c_.b2 * w_.vu + c_.b1, longWave_.slope);
         const double dtmax = c_.ceff * 0.75 / denominator;

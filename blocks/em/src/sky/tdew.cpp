@@ -28,7 +28,8 @@
 // temperature in K, and below 0 $^\circ$C Hyland and Wexler's over ice (ASHRAE Handbook --
 // Fundamentals, ch. 1, eq. 5); $e = 0.02953\,\varphi\,p_s$ is the vapour pressure in
 // inches of mercury. The dew point in degrees Fahrenheit is
-// $79.047 + 30.579 \ln e + 1.8893 (\ln e)^2$ for air at 0 $^\circ$C or above, $71.98 + 24.83 \ln e + 0.8927 (\ln e)^2$ below.
+// $79.047 + 30.579 \ln e + 1.8893 (\ln e)^2$ for air at 0 $^\circ$C or above,
+// $71.98 + 24.83 \ln e + 0.8927 (\ln e)^2$ below.
 // The fit over water or ice follows the air temperature, not the dew point: for a frost
 // point in air above 0 $^\circ$C the result can lie up to 1.6 K too low. From $-30$ to
 // 50 $^\circ$C the result lies within 0.12 K of ASHRAE's dew point where dew point and air
