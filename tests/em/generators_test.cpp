@@ -437,8 +437,12 @@ TEST(Temperature, CourseAmplitudeAndHumidityAsPublished) {
 
     // Humidity: the dew point of the early morning by Clausius and Clapeyron,
     // 1/Td = 1/T6 + (R_v/L) ln(e_s/e) with R_v/L = 461.5 / 2.5e6 per kelvin and the
-    // logarithm carried as log10((23 + 790 f)/100); Magnus' saturation pressure; the
-    // month rescaled to its mean. Two days of 24 temperatures, the second warmer.
+    // logarithm carried as log10((23 + 790 f)/100); Magnus' saturation pressure, over ice
+    // below 0 degC with Sonntag's coefficients; the month rescaled to its mean. Two days
+    // of 24 temperatures, the second warmer.
+    const auto magnus = [](double x) {
+        return x < 0 ? std::exp(22.46 * x / (272.62 + x)) : std::exp(17.1 * x / (234.2 + x));
+    };
     std::vector<float> t(48), rh(48);
     for (int h = 0; h < 48; ++h) t[h] = 8 + (h >= 24 ? 6 : 0) - 5 * std::cos(2 * 3.14159f * (h % 24 - 4) / 24);
     const float f = 0.7f;
@@ -450,7 +454,7 @@ TEST(Temperature, CourseAmplitudeAndHumidityAsPublished) {
         const double t6 = t[24 * d + 5] + 273.15, td = 1 / (1 / t6 + 461.5 / 2.5e6 * g) - 273.15;
         EXPECT_LT(td, t6 - 273.15 - 1);  // the morning is not saturated before rescaling
         for (int h = 24 * d; h < 24 * d + 24; ++h)
-            expected[h] = std::exp(17.1 * td / (234.2 + td)) / std::exp(17.1 * t[h] / (234.2 + t[h]));
+            expected[h] = magnus(td) / magnus(t[h]);
         EXPECT_LT(expected[24 * d + 5], 0.95);
     }
     double factor = 999;

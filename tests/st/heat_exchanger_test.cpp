@@ -47,10 +47,19 @@ struct Streams {
     }
 };
 
-// The exchanger's air and water, as its documentation gives them.
-double psat(double t) {
+// The exchanger's air and water, as its documentation gives them: its fit over water from
+// 0 degC up, and below IAPWS's sublimation pressure, scaled to meet the fit at 0 degC (a
+// relative humidity below 0 degC is one over ice).
+double fit(double t) {
     return 611 * std::exp(-1.91275e-4 + 0.07258 * t - 2.939e-4 * t * t + 9.841e-7 * t * t * t - 1.92e-9 * t * t * t * t);
 }
+double ice(double t) {
+    const double theta = (t + 273.15) / 273.16;
+    return 611.657 * std::exp((-21.2144006 * std::pow(theta, 0.00333333333) + 27.3203819 * std::pow(theta, 1.20666667) -
+                               6.1059813 * std::pow(theta, 1.70333333)) /
+                              theta);
+}
+double psat(double t) { return t >= 0 ? fit(t) : ice(t) * fit(0) / ice(0); }
 double rho(double t, double phi, double p) { return ((p - phi * psat(t)) / 287 + phi * psat(t) / 462) / (273.15 + t); }
 double lam(double t) { return (24.558 + 0.07295 * t) / 1000; }
 double cpAir(double t) { return 1006 + 0.05 * t; }
@@ -272,7 +281,7 @@ TEST(Hxxi, SweptStatesBalanceHeatAndWaterAndStayUnsaturated) {
         for (std::size_t o : {0u, 2u}) {
             EXPECT_GE(out[o], lo - 1e-4);
             EXPECT_LE(out[o], hi + 1e-4);
-            const double phi = out[o + 1] * psat(out[o]) / psychro::saturationOverWater(out[o]);
+            const double phi = out[o + 1] * psat(out[o]) / psychro::saturationPressure(out[o]);
             EXPECT_GE(phi, 0.0);
             EXPECT_LE(phi, 1.005);
         }
@@ -368,9 +377,13 @@ TEST(Hxxi, GridConvergesAndTinyFlowsStayBounded) {
 TEST(Hxxi, StoppedStreamsChecksAndBadInputs) {
     const Plates x;
     BlockInstance b = hxxi(x);
+    // A stream at rest exchanges nothing: each stream leaves as it came (the inlets crossed
+    // over once put 22 degC and 0.4 of the exhaust on the supply's outlet).
     for (float stopped : {0.0f, -0.2f}) {
-        EXPECT_EQ(b.step({-5, 0.8f, 22, 0.4f, stopped, 0.1f}), (std::vector<float>{22, 0.4f, -5, 0.8f, 0, 0, 0}));
-        EXPECT_EQ(b.step({-5, 0.8f, 22, 0.4f, 0.1f, stopped}), (std::vector<float>{22, 0.4f, -5, 0.8f, 0, 0, 0}));
+        EXPECT_EQ(b.step({-5, 0.8f, 22, 0.4f, stopped, 0.1f}), (std::vector<float>{-5, 0.8f, 22, 0.4f, 0, 0, 0}));
+        EXPECT_EQ(b.step({-5, 0.8f, 22, 0.4f, 0.1f, stopped}), (std::vector<float>{-5, 0.8f, 22, 0.4f, 0, 0, 0}));
+        EXPECT_EQ(b.step({30, 0.4f, 20, 0.9f, 0.1f, stopped}), (std::vector<float>{30, 0.4f, 20, 0.9f, 0, 0, 0}));
+        EXPECT_EQ(b.step({-5, 1.2f, 22, -0.1f, stopped, 0.1f}), (std::vector<float>{-5, 1, 22, 0, 0, 0, 0}));
     }
     struct Case {
         int parameter;

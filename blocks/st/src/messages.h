@@ -28,6 +28,8 @@ using block::kRuleFills;
     X(chillerNoSolution, 205262, "s0")             \
     X(countedChillerSteps, 205263, "i8")           \
     X(chillerOffBalance, 205264, "r0 r1")          \
+    X(chillerBeyondReversible, 305670, "r0 r1 r2 r3 r4 r5") \
+    X(countedChillerBeyondReversible, 305671, "i8") \
     X(equalStartTemperatures, 305260, "r0")        \
     X(badConductance, 305261, kRuleFills)          \
     X(acmBadHeatCapacity, 305262, kRuleFills)      \
@@ -86,7 +88,7 @@ using block::kRuleFills;
     X(countedWaterTooCold, 205446, "i8")           \
     X(fanStopped, 306026, "")                      \
     /* PVTCOOL and PVT */                          \
-    X(internalCoefficientOff, 205730, "r0")        \
+    X(internalCoefficientOff, 205730, "r0 r1 r2 s0") \
     X(tooManySubSteps, 205731, "r0 i10")           \
     X(countedStepsLeftOut, 205732, "i8")           \
     X(tooFewInputs, 305730, "i10 i11")             \

@@ -34,7 +34,7 @@
 //#Outputs
 //#OUT[0] Global horizontal irradiance of the hour (W/m$^2$)
 //#OUT[1] Air temperature of the hour ($^\circ$C)
-//#OUT[2] Relative humidity of the hour, 0 to 1 (-)
+//#OUT[2] Relative humidity of the hour, 0 to 1, over ice below 0 $^\circ$C (-)
 //#Parameters
 //#BP[0] Latitude, north positive, -90 to 90 (degrees)
 //#BP[1] Longitude, east of Greenwich positive (degrees)

@@ -28,6 +28,7 @@
 //#Strings
 //#None
 //#Remarks
+// Relative humidities are over ice below 0 $^\circ$C, as in every humid-air block.
 // The humidity ratio rises by the operating share (input 3 over parameter 2, taken
 // within 0 and 1) times the efficiency times the way to saturation, and the temperature
 // follows the line of constant enthalpy. The saturation state is found by secant steps on

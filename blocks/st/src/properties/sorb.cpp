@@ -12,7 +12,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Relative humidity of the air (-), 1 at saturation
+//#IN[0] Relative humidity of the air, over ice below 0 $^\circ$C (-), 1 at saturation
 //#IN[1] Temperature ($^\circ$C)
 //#IN[2] Loading of the sorbent (kg water/kg sorbent) or mass fraction of the solution (-); needed by models 2 to 4 and the inverse mode of model 1
 //#Outputs
@@ -34,6 +34,10 @@
 //#Strings
 //#None
 //#Remarks
+// The relative humidity of the air is over ice below 0 $^\circ$C, as every humid-air block
+// reads it; model 1 turns it into the relative pressure over liquid water that its
+// isotherm is written in.
+//
 // Model 1 is a silica-gel type solid sorbent: an n-layer isotherm (monolayer loading
 // 0.11, b 11, n 7.2, h 19000) at the reference temperature of 40 $^\circ$C, the relative
 // humidity taken within 0 and 0.999; near saturation its loading is held at 0.45 kg/kg,
@@ -112,10 +116,15 @@ double bindingHeat(double c) {
     return c < 0.1934 ? 3172.0 * (1.0 - 2.34 * c + 6.05 * c * c) - kEvaporation : 0.0;
 }
 
-double saturationPressure(float t) {
-    const int variant = 1;
+double saturationPressure(float t, int variant = 1) {
     int irc = 0;
     return satp(&variant, &t, &irc);
+}
+
+// The isotherm and its temperature correction are in the relative pressure over liquid
+// water; the air's relative humidity below 0 degC is one over ice.
+double overLiquid(double phi, float t) {
+    return t < 0.0f ? phi * saturationPressure(t, 2) / saturationPressure(t) : phi;
 }
 
 // ln of a vapour pressure, held at that of the smallest float for a pressure of 0.
@@ -142,7 +151,7 @@ private:
 void solidSorbent(sorb_block::View& b, State& s, Outputs& out) {
     const float selector = b.par<sorb_block::P::model>();
     const bool inverse = selector < 0.0f, corrected = selector > 0.0f;
-    const double phi = b.in(0), t = b.in(1), kelvin = t + 273.15;
+    const double phi = overLiquid(b.in(0), b.in(1)), t = b.in(1), kelvin = t + 273.15;
     const double ps0 = saturationPressure(float(kReferenceC));
     const double ps = saturationPressure(b.in(1));
     const double wanted = b.in(2);
