@@ -24,8 +24,9 @@
 //#Parameters
 //#BP[0] Method, 0 to 1 (-): 0 the autoregressive series, 1 the Markov chain
 //#BP[1] Latitude, north positive, -90 to 90 (degrees)
-//#BP[2] Longitude, west of Greenwich positive (degrees)
-//#BP[3] Time zone, hours west of Greenwich, such as 23 for central Europe (h)
+//#BP[2] Longitude, west of Greenwich positive, -360 to 360 (degrees)
+//#BP[3] Time zone, hours west of Greenwich, -14 to 23: UTC+1 is 23 or -1, UTC+13 is -13;
+// zone 12 is 12 hours east at a site east of Greenwich (h)
 //#BP[4] Variance factor on the variance of the daily clearness index, 0 to 10; method 0 (-)
 //#BP[5] Year-to-year factor, -1 to 1: 0 keeps the month's clearness index, any other
 // value draws a perturbed one for every month generated (-)

@@ -24,7 +24,8 @@
 //#Parameters
 //#BP[0] Latitude, north positive, -90 to 90 (degrees)
 //#BP[1] Longitude, west of Greenwich positive, -360 to 360 (degrees)
-//#BP[2] Time zone, hours west of Greenwich, 0 to 23 (h)
+//#BP[2] Time zone, hours west of Greenwich, -14 to 23: UTC+1 is 23 or -1, UTC+13 is -13;
+// zone 12 is 12 hours east at a site east of Greenwich (h)
 //#Strings
 //#None
 //#Remarks
