@@ -1099,7 +1099,7 @@ TEST(Generators, GenghSaysSoWhenADailyMeanIsBelowZero) {
     EXPECT_EQ(m.records[0]["i8"], "2");
 }
 
-TEST(SecondSignConvention, GeneratorWrappersGiveTheirBlocksOutputsOnConvertedParameters) {
+TEST(SecondSignConvention, GeneratorWrappersGiveTheirBlocksOutputsOnTheSameSite) {
     // Munich, 11.6 E and one hour east of Greenwich, is longitude -11.6 and zone 23 of the
     // first convention.
     struct Wrapper {
@@ -1119,9 +1119,11 @@ TEST(SecondSignConvention, GeneratorWrappersGiveTheirBlocksOutputsOnConvertedPar
         const int inputs = int(w.inputs.size());
         BlockInstance east(em(w.routine), {.inputs = inputs, .parameters = w.east, .number = 60});
         ASSERT_EQ(vireo_test::messagesOf([&] { EXPECT_EQ(east.init(), 0); }).codes, std::vector<int>{}) << w.routine;
-        EXPECT_NEAR(east.BP[w.longitude], -11.6f, 1e-5f) << w.routine;
-        EXPECT_EQ(east.BP[w.zone], 23.0f) << w.routine;
-        BlockInstance west(em(w.wrapped), {.inputs = inputs, .parameters = east.BP, .number = 61});
+        EXPECT_TRUE(std::equal(w.east.begin(), w.east.end(), east.BP.begin())) << w.routine;  // as given
+        std::vector<float> westSite = w.east;
+        westSite[std::size_t(w.longitude)] = -11.6f;
+        westSite[std::size_t(w.zone)] = 23.0f;
+        BlockInstance west(em(w.wrapped), {.inputs = inputs, .parameters = westSite, .number = 61});
         ASSERT_EQ(west.init(), 0);
         for (int day : {12, 13})
             for (float hour : {0.0f, 9.0f, 13.0f}) {
