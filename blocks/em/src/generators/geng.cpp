@@ -42,10 +42,13 @@
 // Each day's clearness index is at least 0.1 and at most the clearest its sun allows (every
 // hour at its clear-sky limit); the month's index is the days' indices weighed by their
 // extraterrestrial irradiance, so that the month's mean is met wherever the sun comes or
-// goes within it. The clear-sky limit of clock hour n - 1 is 0.88 cos(pi (n - 12.5) / 30),
-// but never below 0.88 cos(pi z / 450) for the sun's zenith angle z in degrees, the hour
-// from noon at which the sun stands as high at the equator at the equinox: a sun that stays
-// up through the night is no low sun. The hours of a day are redrawn until none passes the
+// goes within it. Each clock hour's sun is taken at the middle of the hour, whose value the
+// hour's is, so that the hours centre where the sun does; its extraterrestrial irradiance
+// is the geometric sun's, never above the hour's own. The clear-sky limit of an hour whose
+// middle lies t hours from solar noon is 0.88 cos(pi t / 30) (the published limit of the
+// solar hour), but never below 0.88 cos(pi z / 450) for the sun's zenith angle z in
+// degrees, the time from noon at which the sun stands as high at the equator at the
+// equinox: a sun that stays up through the night is no low sun. The hours of a day are redrawn until none passes the
 // limit or falls below 0.02 and the day's mean lies within 3 % of its index; after 1500
 // attempts the last is shifted within those bounds until it does. Hours whose sun stands 89
 // degrees or more from the zenith take the day's index. A day that cannot be met even so
@@ -104,7 +107,7 @@ void geng_block::step(View& b) {
         if (!gen::numbers(b, {0})) return;
         s.generated[date.month - 1] = 1;
         gen::MonthSun sun;
-        gen::monthSun(siteOf(b), date.year, date.month, 0, sun);
+        gen::monthSun(siteOf(b), date.year, date.month, sun);
         gen::Deviates deviates(s.seed, s.generator, s.table);
         int first = 1, midnight = 0;
         const int start = ihoy(&date.year, &date.month, &first, &midnight) - 1;

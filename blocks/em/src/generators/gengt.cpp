@@ -175,7 +175,7 @@ void gengt_block::step(View& b) {
         const auto hours = static_cast<std::size_t>(gen::kHours * date.days);
 
         gen::MonthSun sun;
-        gen::monthSun(siteOf(b), date.year, date.month, 0, sun);
+        gen::monthSun(siteOf(b), date.year, date.month, sun);
         gen::Deviates deviates(s.seed, s.generator, s.table);
         const auto irradiance = s.irradiance.subspan(start, hours);
         gen::reportMonth(b, gen::geng(b.in(0), sun, gen::dailyModel(b), irradiance, deviates), date,
