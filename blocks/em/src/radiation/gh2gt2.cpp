@@ -50,6 +50,7 @@
 // and a time zone whose nearest whole hour lies outside -12 to 14 are errors; a site at
 // sea and a time zone more than two hours (30 degrees) from the longitude are warned
 // about. The messages quote the values as given.
+// Which sun each model takes, and how accurate it is, is given on GH2GT's page.
 //#end
 
 // The block is GH2GT under a name of its own: gh2gt2_block in blocks.h.

@@ -30,7 +30,9 @@
 //#None
 //#Remarks
 // The solar constant is 1367 W/m$^2$, times the orbit's eccentricity factor by Spencer's
-// series; the sun by the ecliptic series of epoch 1980, its elevation with refraction.
+// series; the sun by the ecliptic series of epoch 1980 (SUNAE's series 1: within 0.02
+// degree of an accurate ephemeris from 1900 to 2099, 0.05 from 1800 to 2300), its
+// elevation with refraction.
 // The output is 0 while the sun is not above the horizon. The site is checked as for
 // SUNAE.
 //#end

@@ -36,6 +36,7 @@
 // and a time zone whose nearest whole hour lies outside -12 to 14 are errors; a site at
 // sea and a time zone more than two hours (30 degrees) from the longitude are warned
 // about. The messages quote the values as given.
+// The sun's accuracy is given on GOH's page.
 //#end
 
 // The block is GOH under a name of its own: goh2_block in blocks.h.

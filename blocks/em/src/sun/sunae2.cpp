@@ -40,6 +40,7 @@
 // and a time zone whose nearest whole hour lies outside -12 to 14 are errors; a site at
 // sea and a time zone more than two hours (30 degrees) from the longitude are warned
 // about. The messages quote the values as given.
+// The accuracy of the three series is given on SUNAE's page.
 //#end
 
 // The block is SUNAE under a name of its own: sunae2_block in blocks.h.

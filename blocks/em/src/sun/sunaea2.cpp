@@ -42,6 +42,7 @@
 // and a time zone whose nearest whole hour lies outside -12 to 14 are errors; a site at
 // sea and a time zone more than two hours (30 degrees) from the longitude are warned
 // about. The messages quote the values as given.
+// The accuracy of the three series is given on SUNAEA's page.
 //#end
 
 // The block is SUNAEA under a name of its own: sunaea2_block in blocks.h.
