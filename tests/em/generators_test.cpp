@@ -6,6 +6,7 @@
 // dew point by Clausius and Clapeyron, and Erbs et al.'s daily course. The
 // extraterrestrial irradiance comes from the library's sun routines, which have tests of
 // their own.
+#include "../tools/calendar_reference.h"
 #include "block_harness.h"
 #include "message_capture.h"
 #include "reference_sun.h"
@@ -22,6 +23,8 @@
 #include <numeric>
 #include <string>
 #include <vector>
+
+using namespace calendar_reference;
 
 using vireo_test::BlockInstance;
 
@@ -815,6 +818,24 @@ TEST(Generators, MonthsWithoutRadiationAndDaysThatMissTheirIndex) {
         EXPECT_NEAR(sum / (30 * 24), 0.5, 0.1 + 1e-4);
     });
     EXPECT_EQ(m.codes, std::vector<int>{});
+}
+
+TEST(Generators, FebruaryHasItsDaysFrom1800To2300) {
+    // The generators take the days of February from the calendar: the 29th is refused
+    // (305160, the run stops) exactly in the years whose February Python's calendar (the
+    // committed table of tests/tools) gives 28 days, the century years 1800, 1900, 2100,
+    // 2200 and 2300 among them; its last day gives a value.
+    for (const CalendarYear& c : kCalendarYears) {
+        if (c.year % 4 != 0) continue;
+        const int february = c.march1 - c.january1 - 31;
+        BlockInstance b(em("em0016"), {.inputs = 4, .parameters = {0, 45, 0, 0, 1, 0, 0.3f, 0.1f, 0}, .number = 1});
+        const auto codes = vireo_test::messagesOf([&] {
+            ASSERT_EQ(b.init(), 0);
+            EXPECT_GT(b.step({150, float(c.year), 2, float(february)})[0], 0.0f) << c.year;
+            b.step({150, float(c.year), 2, 29});
+        }).codes;
+        EXPECT_EQ(codes, february == 29 ? std::vector<int>{} : std::vector<int>{305160}) << c.year;
+    }
 }
 
 TEST(Generators, MonthlyMeansFromPoleToPole) {

@@ -2,6 +2,7 @@
 // make_moon_reference.py writes), its day number against an independent calendar, its
 // time zones and its conduct on the equator and below the horizon; and the degree
 // trigonometry under it.
+#include "../tools/calendar_reference.h"
 #include "block_harness.h"
 #include "exact_degrees.h"
 #include "message_capture.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <vector>
 
+using namespace calendar_reference;
 using reference::angleBetween;
 using reference::rad;
 using vireo_test::BlockInstance;
@@ -26,14 +28,6 @@ struct MoonPlace {
     double azimuth, elevation, declination, hourAngle, phaseAngle;
 };
 #include "moon_reference.inc"
-
-struct CalendarYear {
-    int year, january1, march1, december31;  // Julian day numbers
-};
-struct CalendarDate {
-    int year, month, day, julianDay, dayOfYear;
-};
-#include "../tools/calendar_reference.inc"
 
 vireo_test::BlockFunction moonae2() { return vireo_test::library("VireoEM").block("em0040"); }
 

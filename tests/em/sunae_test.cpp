@@ -1,6 +1,7 @@
 // SunAngles position: the three series against NREL's published SPA test case and against the
 // independent formula of reference_sun.h over whole years at every latitude; the faults
 // of the published algorithms that the library mends; the blocks SUNAE and SUNAEA.
+#include "../tools/calendar_reference.h"
 #include "block_harness.h"
 #include "message_capture.h"
 #include "reference_sun.h"
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <string>
 #include <vector>
+
+using namespace calendar_reference;
 
 using namespace reference;
 using vireo_test::BlockInstance;
@@ -482,6 +485,32 @@ TEST(SunaeaBlock, OneSubStepIsThePositionAtTheClockTime) {
     none.init();
     none.step({2003, 6, 21, 15, 20, 0, 0});
     EXPECT_EQ(none.OUT, one.OUT);
+}
+
+TEST(SunaeaBlock, DaysAroundTheLeapDayFrom1800To2300) {
+    // Near the equinox the declination moves 0.4 degree a day: at noon of the last day of
+    // February and of 1 March (Python's calendar, the committed table of tests/tools) in
+    // every fifth year from 1800 to 2300, series 1 and 2 stand within their 0.05 degree of
+    // the independent sun of reference_sun.h, and SUNAEA's sub-steps, which count days
+    // from the clock time and back, end on the date they began: one sub-step over the hour
+    // up to 00:30 of 1 March is SUNAE's sun of that time, to the bit.
+    for (std::size_t k = 0; k < std::size(kCalendarYears); k += 5) {
+        const CalendarYear& c = kCalendarYears[k];
+        const int february = c.march1 - c.january1 - 31;
+        for (const auto& [month, day] : {std::pair{2, february}, std::pair{3, 1}}) {
+            const Position p = referenceAt(c.year, month, day, 12.0, 45.0, 0.0, 0.0);
+            for (int mode : {2, 3}) {
+                const SunAngles s = sun(-mode, c.year, month, day, 12, 0, 0, 45.0f, 0.0f, 0.0f);
+                EXPECT_NEAR(s.declination, p.declination, 0.05) << c.year << "-" << month << "-" << day << " series "
+                                                                 << mode - 1;
+            }
+        }
+        BlockInstance one(em("em0020"), {.inputs = 7, .parameters = {1, 45.0f, 0.0f, 0.0f, 60, 1}});
+        one.init();
+        one.step({float(c.year), 3, 1, 0, 30, 0, 0});
+        const SunAngles s = sun(2, c.year, 3, 1, 0, 30, 0, 45.0f, 0.0f, 0.0f);
+        EXPECT_EQ(one.OUT, (std::vector<float>{s.azimuth, s.elevation, s.declination, s.hourAngle})) << c.year;
+    }
 }
 
 TEST(SunaeaBlock, SeriesAndSubStepsBeyondTheIntRange) {

@@ -1,3 +1,4 @@
+#include "calendar_reference.h"
 #include "catalogue.h"
 #include "run_vireo.h"
 #include "vireo_tools.h"
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+
+using namespace calendar_reference;
 
 using namespace vireo_tools;
 
@@ -156,18 +159,6 @@ TEST(Calendar, DayNumbersAndTheirInverse) {
     EXPECT_EQ(ihoy(&y, &m, &d, &h), 8760);
 }
 
-namespace {
-
-struct CalendarYear {
-    int year, january1, march1, december31;  // Julian day numbers
-};
-struct CalendarDate {
-    int year, month, day, julianDay, dayOfYear;
-};
-#include "calendar_reference.inc"
-
-}  // namespace
-
 TEST(Calendar, DayCountsAgreeWithAnIndependentCalendarFrom1800To2300) {
     // Python's datetime (the committed table of make_calendar_reference.py): every year's
     // 1 January, end of February, 1 March and 31 December, every 97th day, and every day
@@ -203,7 +194,8 @@ TEST(Calendar, DayCountsAgreeWithAnIndependentCalendarFrom1800To2300) {
         int y = c.year, m = c.month, d = c.day;
         ASSERT_EQ(jdn(c.year, c.month, c.day), c.julianDay) << c.year << "-" << c.month << "-" << c.day;
         ASSERT_EQ(idoy(&y, &m, &d), c.dayOfYear) << c.year << "-" << c.month << "-" << c.day;
-        ASSERT_EQ(dateOf(c.julianDay - 1 + 0.75), (std::array<double, 3>{double(c.year), double(c.month), c.day + 0.75}));
+        ASSERT_EQ(dateOf(c.julianDay - 1 + 0.75),
+                  (std::array<double, 3>{double(c.year), double(c.month), c.day + 0.75}));
     }
     for (int day = kCalendarYears[0].january1; day <= std::end(kCalendarYears)[-1].december31; ++day) {
         const auto date = dateOf(day - 1);

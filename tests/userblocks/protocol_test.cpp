@@ -1,5 +1,6 @@
 // Identities and the run-time protocol of the user blocks, driven the way the engine
 // drives them (harness.h), with the links wired as the sort wires them.
+#include "../tools/calendar_reference.h"
 #include "harness.h"
 #include "vireo_tools.h"
 
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+
+using namespace calendar_reference;
 
 namespace {
 
@@ -80,18 +83,6 @@ TEST(Calendar, FreeTimerStepsThroughALeapYearHourByHour) {
     EXPECT_EQ(cal.lastCalls, 1);  // the end it asked for is not withdrawn
     EXPECT_EQ(rec.lastCalls, 1);
 }
-
-namespace {
-
-struct CalendarYear {
-    int year, january1, march1, december31;  // Julian day numbers
-};
-struct CalendarDate {
-    int year, month, day, julianDay, dayOfYear;
-};
-#include "../tools/calendar_reference.inc"
-
-}  // namespace
 
 TEST(Calendar, DayStepsFrom1800To2300MeetAnIndependentCalendar) {
     // A free timer from 1 January 1800 in steps of a day to 31 December 2300, held to
