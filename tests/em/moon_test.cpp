@@ -1,6 +1,8 @@
-// MOONAE2 against an independent ephemeris (the committed table of PyEphem places that
-// make_moon_reference.py writes), its day number, its time zones and its conduct on the
-// equator and below the horizon; and the degree trigonometry under it.
+// MOONAE2 against an independent ephemeris (the committed tables of PyEphem places that
+// make_moon_reference.py writes), its day number against an independent calendar, its
+// time zones and its conduct on the equator and below the horizon; and the degree
+// trigonometry under it.
+#include "../tools/calendar_reference.h"
 #include "block_harness.h"
 #include "exact_degrees.h"
 #include "message_capture.h"
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <vector>
 
+using namespace calendar_reference;
 using reference::angleBetween;
 using reference::rad;
 using vireo_test::BlockInstance;
@@ -68,6 +71,36 @@ TEST(Moonae2, AgreesWithAnIndependentEphemerisOverFortyYearsAndEightSites) {
     EXPECT_LE(phase, 2.0);
 }
 
+TEST(Moonae2, AgreesWithAnIndependentEphemerisFrom1800To2300) {
+    // The same from 1800 to 2300 at three sites, with the clock times of the faults seen at
+    // Berlin (15 June 2100 and 2200, 22:00 on UTC+1) first, held to the tolerances of the
+    // forty years: the method keeps them over these centuries (its worst here 0.22 degree
+    // in azimuth, 0.26 in elevation, 0.08 in declination).
+    double azimuthArc = 0, elevation = 0, declination = 0, hourAngle = 0, phase = 0;
+    int compared = 0;
+    for (const MoonPlace& p : kMoonCenturies) {
+        BlockInstance b = moon(float(p.latitude), float(p.longitudeEast), float(p.zoneEast));
+        vireo_test::messagesOf([&] { ASSERT_EQ(b.init(), 0); });
+        const auto out = b.step({float(p.year), float(p.month), float(p.day), float(p.hour), float(p.minute)});
+        SCOPED_TRACE(testing::Message() << p.year << "-" << p.month << "-" << p.day << " " << p.hour << ":" << p.minute
+                                        << " at " << p.latitude);
+        EXPECT_NEAR(out[2], p.declination, 0.1);
+        declination = std::max(declination, std::fabs(out[2] - p.declination));
+        hourAngle = std::max(hourAngle, std::fabs(angleBetween(out[3], p.hourAngle)) * std::cos(rad(p.declination)));
+        phase = std::max(phase, std::fabs(out[4] - p.phaseAngle));
+        if (p.elevation < 5.0) continue;
+        ++compared;
+        azimuthArc = std::max(azimuthArc, std::fabs(angleBetween(out[0], p.azimuth)) * std::cos(rad(p.elevation)));
+        elevation = std::max(elevation, std::fabs(out[1] - (p.elevation + refraction(p.elevation))));
+    }
+    EXPECT_GT(compared, 100);
+    EXPECT_LE(azimuthArc, 0.3);
+    EXPECT_LE(elevation, 0.3);
+    EXPECT_LE(declination, 0.1);
+    EXPECT_LE(hourAngle, 0.3);
+    EXPECT_LE(phase, 2.0);
+}
+
 TEST(Moonae2, BelowMinusOneDegreeRefractionHoldsItsValueThere) {
     // Where the ephemeris puts the moon well below the horizon, the block's elevation is
     // the geometric one raised by the refraction at -1 degree (0.65 degree), within the
@@ -84,17 +117,22 @@ TEST(Moonae2, BelowMinusOneDegreeRefractionHoldsItsValueThere) {
     EXPECT_GT(below, 400);
 }
 
-TEST(Moonae2, DayNumberCountsFromTheStartOf2000) {
-    EXPECT_EQ(vireo::em::moonDayNumber(2000, 1, 1), 1);  // 367*2000 - 7*2000/4 + 30 + 1 - 730530
-    EXPECT_EQ(vireo::em::moonDayNumber(1999, 12, 31), 0);
-    // Against the Julian date of 0 h, wherever the method's truncating divisions hold
-    // (March 1900 to February 2100).
-    for (int year = 1901; year < 2100; year += 7)
-        for (int month = 1; month <= 12; ++month)
-            for (int day : {1, 15, 28})
-                ASSERT_EQ(vireo::em::moonDayNumber(year, month, day),
-                          std::llround(reference::julianDate(year, month, day, 0.0) - 2451543.5))
-                    << year << "-" << month << "-" << day;
+TEST(Moonae2, DayNumberCountsFromTheStartOf2000From1800To2300) {
+    // Against Python's datetime (the committed table of tests/tools): every year's 1
+    // January, end of February, 1 March and 31 December, and every 97th day. The method's
+    // own count, without the Gregorian rule of the centuries, was a day off before March
+    // 1900 and from March 2100, two from March 2200.
+    const auto dayNumber = [](long long julianDay) { return julianDay - 2451544; };  // 1 January 2000 is 1
+    EXPECT_EQ(vireo::em::moonDayNumber(2000, 1, 1), 1);
+    for (const CalendarYear& c : kCalendarYears) {
+        ASSERT_EQ(vireo::em::moonDayNumber(c.year, 1, 1), dayNumber(c.january1)) << c.year;
+        ASSERT_EQ(vireo::em::moonDayNumber(c.year, 2, c.march1 - c.january1 - 31), dayNumber(c.march1 - 1)) << c.year;
+        ASSERT_EQ(vireo::em::moonDayNumber(c.year, 3, 1), dayNumber(c.march1)) << c.year;
+        ASSERT_EQ(vireo::em::moonDayNumber(c.year, 12, 31), dayNumber(c.december31)) << c.year;
+    }
+    for (const CalendarDate& c : kCalendarDates)
+        ASSERT_EQ(vireo::em::moonDayNumber(c.year, c.month, c.day), dayNumber(c.julianDay))
+            << c.year << "-" << c.month << "-" << c.day;
 }
 
 TEST(Moonae2, ClockTimeAndZoneMeetInUniversalTime) {

@@ -17,8 +17,8 @@ using block::IdentifyOnly;
 using block::Rule;
 
 // Rows that several tables share: a site, checked by checkSite among the block's checks
-// (after an eastward form has rewritten it), and the weather generators' daily model,
-// whose pair of autocorrelations each generator checks as a pair.
+// (in the convention of the name the block was placed under), and the weather generators'
+// daily model, whose pair of autocorrelations each generator checks as a pair.
 namespace rows {
 inline constexpr block::Param latitude{"Latitude", "degrees"};
 inline constexpr block::Param longitude{"Longitude", "degrees"};
@@ -91,7 +91,7 @@ struct gtloss_block {  // GTLOSS
 struct sunae_block {  // SUNAE
     struct P {
         enum : int { series, latitude, longitude, timeZone };
-        // The site is checked by checkSite, after the eastward form has rewritten it.
+        // The site is checked by checkSite, in the convention it is given in.
         static constexpr block::Param table[] = {
             {"Series", "-", block::mode(3), code::badMode},
             {"Latitude", "degrees"},
@@ -164,7 +164,7 @@ struct g2gdm_block {  // G2GDM
 struct goh_block {  // GOH
     struct P {
         enum : int { latitude, longitude, timeZone };
-        // The site is checked by checkSite, after GOH2 has rewritten it.
+        // The site is checked by checkSite, in the convention it is given in.
         static constexpr block::Param table[] = {rows::latitude, rows::longitude, rows::timeZone};
     };
     using View = block::View<table::em0012, P>;
@@ -189,7 +189,7 @@ struct gbn2gbt_block {  // GBN2GBT
 struct sunaea_block {  // SUNAEA
     struct P {
         enum : int { series, latitude, longitude, timeZone, interval, subSteps };
-        // The site is checked as SUNAE's, by checkSite: after the eastward forms rewrite it.
+        // The site is checked as SUNAE's.
         static constexpr block::Param table[] = {
             {"Series", "-"},
             {"Latitude", "degrees"},
@@ -324,7 +324,7 @@ struct kn_block {  // KN
 struct sedes3_block {  // SEDES3
     struct P {
         enum : int { latitude, longitude, timeZone, elevation, tilt };
-        // The site is checked by checkSite, in the first sign convention.
+        static constexpr bool kSiteCountsEast = true;  // checked by checkSite as given
         static constexpr block::Param table[] = {
             rows::latitude, rows::longitude, rows::timeZone, {"Elevation of the site", "m"},
             {"Tilt of the surface", "degrees", block::within(0, 180), code::outOfRange},
@@ -471,16 +471,15 @@ struct gengt_block {  // GENGT
 struct moonae2_block {  // MOONAE2
     struct P {
         enum : int { latitude, longitude, timeZone };
-        // The site is checked by checkSite, in the first sign convention.
+        static constexpr bool kSiteCountsEast = true;  // checked by checkSite as given
         static constexpr block::Param table[] = {rows::latitude, rows::longitude, rows::timeZone};
     };
     using View = block::View<table::em0040, P>;
     static bool checksHold(View& b);
     static void step(View& b);
 };
-// The blocks of the second sign convention: longitude and time zone counted positive
-// east, rewritten once at initialisation into the first convention of the block they
-// hand every call to.
+// The blocks of the second sign convention, longitude and time zone counted positive
+// east: the blocks they hand every call to read, check and quote their site as given.
 using sunae2_block = eastward<sunae_block, 2, 3>;      // SUNAE2
 using gh2gt2_block = eastward<gh2gt_block, 2, 3>;      // GH2GT2
 using goh2_block = eastward<goh_block, 1, 2>;          // GOH2
@@ -493,7 +492,7 @@ using gengt2_block = eastward<gengt_block, 1, 2>;      // GENGT2
 struct mtm_block {  // MTM MTMLALO
     struct P {
         enum : int { latitude, longitude, deltaLatitude, deltaLongitude, country, continent };
-        // The longitude is checked by the block's checks, after MTM2 has rewritten it; the
+        // The longitude is checked by the block's checks, as given; the
         // window's tolerances and the codes only for MTM, which searches by them.
         static constexpr block::Param table[] = {
             {"Latitude", "degrees", block::within(-90, 90), code::badLatitude},

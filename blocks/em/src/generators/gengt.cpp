@@ -36,8 +36,9 @@
 //#OUT[2] Relative humidity of the hour, 0 to 1, over ice below 0 $^\circ$C (-)
 //#Parameters
 //#BP[0] Latitude, north positive, -90 to 90 (degrees)
-//#BP[1] Longitude, west of Greenwich positive (degrees)
-//#BP[2] Time zone, hours west of Greenwich, such as 23 for central Europe (h)
+//#BP[1] Longitude, west of Greenwich positive, -360 to 360 (degrees)
+//#BP[2] Time zone, hours west of Greenwich, -14 to 23: UTC+1 is 23 or -1, UTC+13 is -13;
+// zone 12 is 12 hours east at a site east of Greenwich (h)
 //#BP[3] Variance factor on the variance of the daily clearness index (-)
 //#BP[4] Year-to-year factor: 0 keeps the month's clearness index, any other value draws a
 // perturbed one for every month; above 0 it also widens the temperature tolerance (-)
@@ -174,7 +175,7 @@ void gengt_block::step(View& b) {
         const auto hours = static_cast<std::size_t>(gen::kHours * date.days);
 
         gen::MonthSun sun;
-        gen::monthSun(siteOf(b), date.year, date.month, 0, sun);
+        gen::monthSun(siteOf(b), date.year, date.month, sun);
         gen::Deviates deviates(s.seed, s.generator, s.table);
         const auto irradiance = s.irradiance.subspan(start, hours);
         gen::reportMonth(b, gen::geng(b.in(0), sun, gen::dailyModel(b), irradiance, deviates), date,
