@@ -81,11 +81,12 @@ std::vector<Row> runExample(const std::string& name) {
     return readCsv(vireo_test::readFile(dir + "/" + name + ".csv"));
 }
 
-// Each tank, without losses, stores what the oil brings. The plug-flow tank moves plugs
-// whole: its outlets carry exactly the rest, so the streams balance it to the rounding of
-// single precision. The thermocline tank moves only the net flow through its nodes; what
-// leaves in a step leaves at its end node's temperature at the step's start, while the
-// outputs give it at the step's end: within 2e-4 of what passed.
+// Each tank, without losses, stores what the oil brings by the outlets it gives: the
+// plug-flow tank moves plugs whole and the thermocline tank its nodes explicitly, and the
+// part of one stream that meets the other passes straight through in both, so the streams
+// balance them to the rounding of single precision (for the large thermocline tank, some
+// 5e5 J a node at 390 degC, within 2e-5 of what passed). (The thermocline tank kept only the
+// net flow while both streams ran, and lost 35 % of what they brought in the trough plant.)
 struct Balance {
     double brought = 0, passed = 0, worst = 0;
     void add(double energy, double stored) {
@@ -101,10 +102,7 @@ std::pair<Balance, Balance> tankBalances(const std::vector<Row>& rows, ReturnOf 
     for (std::size_t k = 1; k < rows.size(); ++k) {  // the tanks' first step integrates nothing
         const Row& r = rows[k];
         const double ts = r.at("time") - rows[k - 1].at("time"), back = returnOf(r);
-        const double net = r.at("tc_flow") - r.at("tc_discharge");
-        tc.add(kCp * ts *
-                   (std::max(net, 0.0) * (r.at("tc_in") - r.at("tc_out")) +
-                    std::max(-net, 0.0) * (back - r.at("tc_top"))),
+        tc.add(kCp * ts * (r.at("tc_flow") * (r.at("tc_in") - r.at("tc_out")) + r.at("tc_discharge") * (back - r.at("tc_top"))),
                r.at("tc_energy"));
         pf.add(kCp * ts * (r.at("pf_flow") * (r.at("pf_in") - r.at("pf_out")) + r.at("pf_discharge") * (back - r.at("pf_top"))),
                r.at("pf_energy"));
@@ -164,7 +162,7 @@ TEST(SolarFieldExample, RunsToItsEndWithBalancedTanks) {
     }
     EXPECT_GT(running, 100);
     const auto [tc, pf] = tankBalances(rows, [](const Row&) { return kReturn; });
-    EXPECT_LE(tc.worst, 2e-4 * tc.passed);
+    EXPECT_LE(tc.worst, 2e-5 * tc.passed);
     EXPECT_LE(pf.worst, 1e-6 * pf.passed);
     // The plug-flow tank filled: its hot oil came back to the field.
     double hottest = 0;
@@ -222,7 +220,7 @@ TEST(TroughPlantExample, RunsThreeDaysWithItsPowerBlock) {
     EXPECT_GT(working, 60);
     EXPECT_NEAR(oilHeat, waterHeat, 0.002 * oilHeat);
     const auto [tc, pf] = tankBalances(rows, [](const Row&) { return kReturn; });
-    EXPECT_LE(tc.worst, 2e-4 * tc.passed);
+    EXPECT_LE(tc.worst, 2e-5 * tc.passed);
     EXPECT_LE(pf.worst, 1e-6 * pf.passed);
 }
 
