@@ -284,7 +284,7 @@ TEST(AirTreatment, EveryInputEndsWithFiniteOutputs) {
     const Block blocks[] = {
         {"st0006", 4, {1, 2, 50, 3}},
         {"st0006", 4, {0.5f, 1e-30f, -1, 1e30f}},
-        {"st0035", 4, {2, 1, 1}},
+        {"st0035", 4, {1, 1, 1}},  // an efficiency above 1 is refused
         {"st0004", 5, {0.8f, 5}},
         {"st0004", 5, {-3, 0}},
         {"st0014", 3, {0}},
