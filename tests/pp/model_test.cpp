@@ -179,11 +179,11 @@ TEST(SolarFieldExample, RunsToItsEndWithBalancedTanks) {
 
 // The field with a power block whose heat paths close: the tanks take the power block's
 // return and give its demand, which follows the storage. Each tank balances by its own
-// outlets; across the delays that close the plant's cycles (the field takes the tanks'
-// bottom a step later, the tanks the return a step later) what one side gives and the
-// other takes differ by at most 1 % (0.25 % and 0.4 % over these days: a delay hands on
-// the temperature of the step before while it changes, most at dawn when the storage
-// runs low). The power block's heat is the start-up heat of the oil held back plus what
+// outlets; across the delays that close the plant's cycles what one side gives and the
+// other takes differ by the delay's lag: the field takes the tanks' bottom a step later
+// (0.2 % over these days, within 1 %), the tanks the return a step later, which the
+// return line keeps through a stop, so that every return reaches them (0.04 %, within
+// 0.2 %; at 290 degC after each stop they took 0.4 %, and 1 % over a year). The power block's heat is the start-up heat of the oil held back plus what
 // the steam generator's oil gives, which its water takes on IAPWS-IF97 at 4 MPa from the
 // 100 degC feed, in every step and over the days within 0.2 % (the formulations differ
 // by 0.07 % here). The demand is the design flow of the step before while the supply was
@@ -212,6 +212,9 @@ TEST(TroughPlantExample, RunsThreeDaysWithItsHeatPathsClosed) {
         EXPECT_EQ(r.at("tc_discharge"), r.at("drawn") / 2);
         EXPECT_EQ(r.at("pf_discharge"), r.at("drawn") / 2);
         EXPECT_EQ(r.at("tank_return"), k == 0 ? kDesignReturn : rows[k - 1].at("return"));
+        if (r.at("drawn") == 0) {  // the return line keeps its oil
+            EXPECT_NEAR(r.at("return"), r.at("tank_return"), 1e-4);
+        }
         if (k > 0) {  // the tanks' bottoms of the step before, mixed
             const Row& p = rows[k - 1];
             const double flow = p.at("tc_flow") + p.at("pf_flow");
@@ -254,7 +257,7 @@ TEST(TroughPlantExample, RunsThreeDaysWithItsHeatPathsClosed) {
     EXPECT_LE(tc.worst, 1e-5 * tc.passed);
     EXPECT_LE(pf.worst, 1e-6 * pf.passed);
     EXPECT_NEAR(tanksTake, fieldGives, 0.01 * fieldGives);
-    EXPECT_NEAR(tanksGive, blockTakes, 0.01 * blockTakes);
+    EXPECT_NEAR(tanksGive, blockTakes, 0.002 * blockTakes);
     EXPECT_NEAR(blockTakes, startUp + oilHeat, 1e-4 * blockTakes);
     EXPECT_NEAR(oilHeat, waterHeat, 0.002 * oilHeat);
     EXPECT_GT(work, 0.11 * sun);
