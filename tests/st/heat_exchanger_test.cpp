@@ -540,6 +540,30 @@ TEST(Hxc, BypassNoneAndFullEffectiveness) {
     const std::vector<float>& out = running.step({-10, 20, 1});
     EXPECT_NEAR(out[0], 11, 1e-5);
     EXPECT_NEAR(out[1], -1, 1e-5);
-    BlockInstance bad(block("st0005"), {.inputs = 3, .parameters = {std::numeric_limits<float>::infinity(), 1}});
-    EXPECT_EQ(messagesOf([&] { bad.init(); }).codes, std::vector<int>{305189});
+    // An effectiveness outside 0 to 1 sent a stream past the other's inlet (1.5: 0 and
+    // 20 degC left at 30 and -10) or away from it: refused, as one that is no number is.
+    for (const auto& [eps, code] : {std::pair{std::numeric_limits<float>::infinity(), 305652}, std::pair{1.5f, 305652},
+                                    std::pair{-0.2f, 305652}, std::pair{1.0001f, 305652}}) {
+        BlockInstance bad(block("st0005"), {.inputs = 3, .parameters = {eps, 1}});
+        EXPECT_EQ(messagesOf([&] { bad.init(); }).codes, std::vector<int>{code}) << eps;
+    }
+}
+
+// HXS's effectiveness follows from UA and the capacity flows, which its parameters and
+// the pass-through of a stream at rest keep positive: over random states (seeded, UA,
+// heat capacities and flows over twelve decades) it lies within 0 to 1, in every
+// arrangement, and no outlet leaves the two inlets' temperatures.
+TEST(Hxs, EveryStateKeepsItsEffectivenessWithin0To1) {
+    std::mt19937 random(59);
+    std::uniform_real_distribution<double> unit(0, 1);
+    auto decades = [&](double low, double high) { return float(low * std::pow(high / low, unit(random))); };
+    int outside = 0;
+    for (int k = 0; k < 600; ++k) {
+        BlockInstance b = hxs({float(k % 3), decades(1e-3, 1e9), decades(100, 5000), decades(100, 5000)});
+        const float hot = float(-20 + 120 * unit(random)), cold = float(-20 + 120 * unit(random));
+        const std::vector<float>& out = b.step({hot, decades(1e-6, 1e3), cold, decades(1e-6, 1e3)});
+        const float low = std::min(hot, cold), high = std::max(hot, cold);
+        outside += !(out[2] >= 0 && out[2] <= 1 && out[0] >= low && out[0] <= high && out[1] >= low && out[1] <= high);
+    }
+    EXPECT_EQ(outside, 0);
 }

@@ -466,7 +466,8 @@ struct evcool_block {  // EVCOOL
     struct P {
         enum : int { efficiency, nominal, power, waterFactor };
         static constexpr block::Param table[] = {
-            {"Humidifier efficiency", "-", block::finite(), code::parameterNotFinite},
+            // Beyond 1 the air leaves supersaturated; below 0 it is dried.
+            {"Humidifier efficiency", "-", block::within(0, 1), code::badEffectiveness},
             {"Nominal operating quantity", "any unit", block::above(0), code::badNominalQuantity},
             {"Power at the nominal operating quantity", "any unit", block::finite(), code::parameterNotFinite},
             {"Factor from the rise of the humidity ratio to output 4", "any unit", block::finite(),
@@ -503,7 +504,8 @@ struct escool_block {  // ESCOOL
     struct P {
         enum : int { efficiency, power, waterFactor };
         static constexpr block::Param table[] = {
-            {"Humidifier efficiency", "-", block::finite(), code::parameterNotFinite},
+            // Beyond 1 the air leaves supersaturated; below 0 it is dried.
+            {"Humidifier efficiency", "-", block::within(0, 1), code::badEffectiveness},
             {"Power while on", "any unit", block::finite(), code::parameterNotFinite},
             {"Factor from the rise of the humidity ratio to output 4", "any unit", block::finite(),
              code::parameterNotFinite},
@@ -604,7 +606,8 @@ struct hxc_block {  // HXC
     struct P {
         enum : int { effectiveness, running };
         static constexpr block::Param table[] = {
-            {"Temperature effectiveness $\\varepsilon$", "-", block::finite(), code::parameterNotFinite},
+            // Beyond 0 to 1 a stream leaves past the other's inlet, or away from it.
+            {"Temperature effectiveness $\\varepsilon$", "-", block::within(0, 1), code::badEffectiveness},
             {"Value of output 3 while running", "any unit", block::finite(), code::parameterNotFinite},
         };
     };

@@ -87,6 +87,9 @@ using block::kRuleFills;
     X(waterTooCold, 205445, "r0 r1")               \
     X(countedWaterTooCold, 205446, "i8")           \
     X(fanStopped, 306026, "")                      \
+    X(coilWaterSideImpossible, 305650, "r0 r1 r2 r3 r4") \
+    X(coilAirSideImpossible, 305651, "r0 r1 r2 r3") \
+    X(badEffectiveness, 305652, kRuleFills)        \
     /* PVTCOOL and PVT */                          \
     X(internalCoefficientOff, 205730, "r0 r1 r2 s0") \
     X(tooManySubSteps, 205731, "r0 i10")           \

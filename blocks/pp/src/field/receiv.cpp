@@ -44,7 +44,10 @@
 // leaves at the temperature where it stops taking (or giving) heat: outlet and mass stay
 // between the inlet, ambient, the mass's start and the temperature at which the receiver
 // gains nothing. Without flow the mass relaxes towards ambient through p9 and the outlet
-// is the mass temperature; a step too long for that stops it at ambient. A call at the
+// is the mass temperature; a step too long for that stops it at ambient. The run's first
+// step integrates no time: its mass stands where the step's inputs hold it, at the mean
+// fluid temperature with flow (the fluid takes the whole gain) and at ambient without, so
+// that a run starting in sunshine begins where one started earlier stands. A call at the
 // time of the call before repeats the step from the state at its start, so the block may
 // sit in a loop; an earlier time integrates from the start of the current step to it
 // (nothing where it lies before that start). A time that is not a number repeats the
@@ -64,7 +67,7 @@ namespace vireo::pp {
 namespace {
 
 struct State {
-    int& started;           // IP[10] 1 once the first step has run
+    int& started;           // IP[10] kNotStarted, kFirstStep, kLaterStep
     float& lastTime;        // RP[0] time of the last call
     float& stepStart;       // RP[1] start time of the current time step
     float& mass;            // RP[2] mass temperature after the last call
@@ -73,6 +76,10 @@ struct State {
         : started(b.ip<10>()), lastTime(b.rp<0>()), stepStart(b.rp<1>()), mass(b.rp<2>()),
           massAtStepStart(b.rp<3>()) {}
 };
+
+// Where the run stands (IP[10]): no step yet; in its first step, which has no time behind
+// it (its first call and the repeats at the same time); past it.
+constexpr int kNotStarted = 0, kFirstStep = 1, kLaterStep = 2;
 
 constexpr double kSigma = 5.67e-08;
 constexpr double kZeroCelsius = 273.15;
@@ -164,11 +171,17 @@ void receiv_block::step(View& b) {
     // A time that is no number repeats the current step and is not kept: kept, it would
     // make the next step count from it and integrate nothing.
     const bool timed = std::isfinite(b.in(4));
-    const bool first = s.started == 0;
+    const bool first = s.started == kNotStarted;
     const float time = timed ? b.in(4) : s.lastTime;
+    // The run's first step integrates no time, so no mass temperature of the step before
+    // stands behind it: the mass is taken where the step's inputs would have held it (at
+    // the mean fluid temperature, taking nothing from the fluid; at ambient without flow),
+    // so that a run starting in sunshine begins where a run started earlier stands, not
+    // with a mass at ambient that takes a share of the gain in no time.
+    const bool firstStep = first || (s.started == kFirstStep && time <= s.lastTime);
     // The state the call goes on from, kept below only where the call computes one.
     float lastTime = first ? time : s.lastTime, stepStart = first ? time : s.stepStart;
-    float massAtStepStart = first ? ambient : s.massAtStepStart;
+    float massAtStepStart = firstStep ? ambient : s.massAtStepStart;
     float mass;
     float ts;
     if (time <= lastTime) {
@@ -190,15 +203,17 @@ void receiv_block::step(View& b) {
         end = withinOneStep({{pull, 0.0f}}) ? mass + (ambient - mass) * area * coupling * ts / capacity : ambient;
         outlet = end;
     } else if (block::toInt(b.par<P::iterations>()) > 0) {
+        // In the first step the mass stands at the fluid's mean temperature (share 1) and
+        // exchanges nothing with it.
         const double share = static_cast<double>(area) * coupling * ts / capacity;
         const Receiver r{.absorbed = static_cast<double>(b.par<P::efficiency2>()) * area * irradiance *
                                      b.par<P::efficiency1>(),
                          .lossRate = static_cast<double>(b.par<P::lossCoefficient>()) * area,
                          .radiation = static_cast<double>(area) * b.par<P::emittance>() * kSigma,
                          .ambient = ambient,
-                         .massStart = mass,
-                         .exchange = static_cast<double>(area) * coupling / (1.0 + share),
-                         .massShare = share / (1.0 + share)};
+                         .massStart = firstStep ? static_cast<double>(inlet) : static_cast<double>(mass),
+                         .exchange = firstStep ? 0.0 : static_cast<double>(area) * coupling / (1.0 + share),
+                         .massShare = firstStep ? 1.0 : share / (1.0 + share)};
         const Result x = withFlow(r, inlet, static_cast<double>(flow) * b.par<P::cp>(), ts, capacity);
         outlet = x.outlet;
         end = x.mass;
@@ -221,7 +236,7 @@ void receiv_block::step(View& b) {
     s.lastTime = lastTime;
     s.stepStart = stepStart;
     s.massAtStepStart = massAtStepStart;
-    if (timed) s.started = 1;
+    if (timed) s.started = firstStep ? kFirstStep : kLaterStep;
 }
 
 }  // namespace vireo::pp

@@ -17,13 +17,15 @@
 //#IN[4] Ambient temperature ($^\circ$C)
 //#IN[5] Model time, whole numbers (s)
 //#Outputs
-//#OUT[0] Charging outlet temperature, the bottom node ($^\circ$C)
+//#OUT[0] Charging outlet temperature, at the bottom: the mean of what left over the
+// step; without charging flow the bottom node ($^\circ$C)
 //#OUT[1] Charging mass flow, input 2 (kg/s)
-//#OUT[2] Discharging outlet temperature, the top node ($^\circ$C)
+//#OUT[2] Discharging outlet temperature, at the top: the mean of what left over the
+// step; without discharging flow the top node ($^\circ$C)
 //#OUT[3] Discharging mass flow, input 4 (kg/s)
 //#OUT[4] Stored energy above the reference temperature (J)
-//#OUT[5] Energy at the start of the step and what the streams bring, less the stored
-// energy (J)
+//#OUT[5] Energy at the start of the step and what the streams bring by outputs 1 and 3,
+// less the stored energy: what the wall lost over the step (J)
 //#Parameters
 //#BP[0] Tank volume, above 0 (m$^3$)
 //#BP[1] Number of nodes, 1 to 201 with 201 excluded: its whole part 1 to 200 (-)
@@ -37,19 +39,21 @@
 //#Strings
 //#None
 //#Remarks
-// Only the net flow (charging less discharging) moves fluid through the nodes. A step
-// that would move more than one node's mass is divided into sub-steps, each explicit from
-// the temperatures at its start: what leaves a node enters the next, so the nodes store
-// what the net stream brings less what it takes out at the other end. The node mass is
-// the tank's mass over parameter 2 as given, the number of nodes its whole part. Times
-// are taken as whole numbers: a call at the whole time of the call before repeats the
-// step from the state at its start and over its length, so the block may sit in a loop;
-// the first step integrates nothing, and a time that runs backwards integrates nothing.
-// A time that is not a finite number repeats the step and is not kept. A step whose nodes
-// would come out as no numbers (inputs that are none, or that carry them past the float
-// range) changes nothing, outputs and time included: the next call goes on from the state
-// it found.
-// Output 6 is no energy balance of the streams (the model's own difference, kept).
+// Where both streams run, the part of each that meets the other passes straight through:
+// the charging stream leaves at the top as discharged fluid, the discharging one at the
+// bottom as the charging stream's outlet. Only the net flow (charging less discharging)
+// moves fluid through the nodes. A step that would move more than one node's mass is
+// divided into sub-steps, each explicit from the temperatures at its start: what leaves a
+// node enters the next, and what leaves the tank leaves at its end node's temperature at
+// the sub-step's start, so that the stored energy changes by what the two streams bring
+// by the outlets the block gives, less the wall's loss. The node mass is the tank's mass
+// over parameter 2 as given, the number of nodes its whole part. Times are taken as whole
+// numbers: a call at the whole time of the call before repeats the step from the state at
+// its start and over its length, so the block may sit in a loop; the first step
+// integrates nothing, and a time that runs backwards integrates nothing. A time that is
+// not a finite number repeats the step and is not kept. A step whose nodes would come out
+// as no numbers (inputs that are none, or that carry them past the float range) changes
+// nothing, outputs and time included: the next call goes on from the state it found.
 //#end
 #include "blocks.h"
 
@@ -124,26 +128,33 @@ void tcstor_block::step(View& b) {
     }
     const Nodes start = t;  // the new step's start, kept once the step has computed
     const std::span<float> nodes(t.data(), static_cast<std::size_t>(tank.nodes));
-    const float before = thermocline::storedEnergy(nodes, tank) + thermocline::brought(nodes, tank, in, step.length);
-    thermocline::advance(nodes, tank, in, step.length);
+    const float before = thermocline::storedEnergy(nodes, tank);
+    const thermocline::Leaving left = thermocline::advance(nodes, tank, in, step.length);
     const float stored = thermocline::storedEnergy(nodes, tank);
+    const thermocline::Outlets out = thermocline::outletsOf(in, left, nodes.front(), nodes.back());
+    // What the two streams brought by the outlets the block gives: the stored energy's
+    // change and what the wall lost.
+    const double brought = static_cast<double>(step.length) * tank.heatCapacity *
+                           (static_cast<double>(in.chargeFlow) * (in.chargeIn - out.charging) +
+                            static_cast<double>(in.dischargeFlow) * (in.dischargeIn - out.discharging));
+    const float difference = static_cast<float>(before + brought - stored);
     // A step whose nodes come out as no numbers (inputs that are none, or that carry them
     // past what a float holds) changes nothing, its outputs and time included: kept, a
     // NaN would stay in the nodes for the rest of the run; the next call goes on from the
     // last one that computed.
-    if (!std::isfinite(stored) || !std::isfinite(before)) return;
+    if (!std::isfinite(stored) || !std::isfinite(before) || !std::isfinite(difference)) return;
 
     if (step.isNew) std::copy(start.begin(), start.end(), s.atStepStart.begin());
     std::copy(t.begin(), t.end(), s.nodes.begin());
     s.stepLength = step.length;
     s.lastTime = step.lastTime;
 
-    b.out(0) = nodes.back();
+    b.out(0) = out.charging;
     b.out(1) = in.chargeFlow;
-    b.out(2) = nodes.front();
+    b.out(2) = out.discharging;
     b.out(3) = in.dischargeFlow;
     b.out(4) = stored;
-    b.out(5) = before - stored;
+    b.out(5) = difference;
 }
 
 }  // namespace vireo::pp
