@@ -73,14 +73,20 @@ TEST(WeatherCommandFile, AValueReadsWholeAsOneNumberOrIsRefused) {
     EXPECT_EQ(b.height, 0);  // an empty value leaves the default
     EXPECT_EQ(b.latitude, -15.0f);
     EXPECT_EQ(b.command, db::command::modify);
-    EXPECT_EQ(month(b, 7, 11), 12.0f);  // words after the twelfth are ignored
+    EXPECT_EQ(month(b, 7, 11), 12.0f);  // words after the twelfth are not taken ...
     EXPECT_EQ(month(b, 1, 0), 12.5f);
     EXPECT_EQ(month(b, 1, 1), 125.0f);
     EXPECT_EQ(month(b, 1, 2), 0.0f);
-    ASSERT_EQ(r.notes.size(), 1u);  // the short line, with its line and count
-    EXPECT_EQ(r.notes[0].code, code::fewMonths.number);
-    EXPECT_EQ(r.notes[0].line, 6);
-    EXPECT_EQ(r.notes[0].count, 2);
+    // ... and said to be there, as a short line is said to be short: each with its line
+    // and count.
+    ASSERT_EQ(r.notes.size(), 2u);
+    EXPECT_EQ(r.notes[0].code, code::manyMonths.number);
+    EXPECT_EQ(r.notes[0].line, 5);
+    EXPECT_EQ(r.notes[0].count, 14);
+    EXPECT_EQ(r.notes[1].code, code::fewMonths.number);
+    EXPECT_EQ(r.notes[1].line, 6);
+    EXPECT_EQ(r.notes[1].count, 2);
+    EXPECT_EQ(readAll("SITE = A\nCOMMAND = modify\nRAIN = 1 2 3 4 5 6 7 8 9 10 11 12\n").notes.size(), 0u);
 
     // Commands go by their leading characters; LIST only as a word of its own.
     EXPECT_EQ(statusOf("COMMAND = LISTING"), code::badCommand.number);
