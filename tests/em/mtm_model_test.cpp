@@ -494,10 +494,14 @@ TEST(FilesOfTheRun, NoBlockWritesAFileAnotherBlockReads) {
     const std::string writer = "b 3 CSVOUT 1.6\np 3 '";
     const Case cases[] = {
         {"update command file", clock + "b 2 MTMUP\np 2 'cmd.txt'\n", "cmd.txt", 2, "MTMUP", 0, false},
-        {"site file", clock + "b 2 MTM 1.2\np 2 'Golden'\n", "h/data/mtm/vireoWeather.loc", 2, "MTM", 0, false},
-        {"index file", clock + "b 2 MTMLALO 1.2\np 2 39.7 105.2\n", "h/data/mtm/vireoWeather.ind", 2, "MTMLALO", 0,
+        // The database is every run's: the engine claims its files for every run, with a
+        // block that reads them or without one (a link to one of them, say).
+        {"site file", clock + "b 2 MTM 1.2\np 2 'Golden'\n", "h/data/mtm/vireoWeather.loc", 0, "", 305692, false},
+        {"index file", clock + "b 2 MTMLALO 1.2\np 2 39.7 105.2\n", "h/data/mtm/vireoWeather.ind", 0, "", 305692,
          false},
-        {"data file", clock + "b 2 MTMUP\np 2 'cmd.txt'\n", "h/data/mtm/vireoWeather.dat", 2, "MTMUP", 0, false},
+        {"data file", clock + "b 2 MTMUP\np 2 'cmd.txt'\n", "h/data/mtm/vireoWeather.dat", 0, "", 305692, false},
+        {"data file, no weather block", clock, "h/data/mtm/vireoWeather.dat", 0, "", 305692, false},
+        {"data file, no weather block, through a link", clock, "link.dat", 0, "", 305692, false},
         {"soil temperatures", clock + "b 2 TSOIL 1.8 1.4\np 2 0 200 1 1500 800 1.5 0 10 18 0 'soil.txt' '*'\n",
          "soil.txt", 2, "TSOIL", 0, false},
         {"CSV input", clock + "b 2 CSVIN\np 2 0 'in.csv'\n", "in.csv", 2, "CSVIN", 0, false},
@@ -513,6 +517,7 @@ TEST(FilesOfTheRun, NoBlockWritesAFileAnotherBlockReads) {
         fs::copy_file(vireo_test::buildDir() + "/lib/libVireoEM.so", home + "/libVireoEM.so");
         const std::string dir = vireo_test::scratchDirectory("files-run");
         const std::string file = c.file.rfind("h/", 0) == 0 ? home + c.file.substr(1) : dir + "/" + c.file;
+        if (c.file == "link.dat") fs::create_symlink(home + "/data/mtm/vireoWeather.dat", file);
         const std::string statement = writer + file + "'\n";
         vireo_test::writeFile(dir + "/cmd.txt", "SITE = Newtown\nLATITUDE = 10\nLONGITUDE = 20\nRADIATION = 1 2 3 4 5 6 7 8 9 "
                                                 "10 11 12\n");
@@ -529,7 +534,7 @@ TEST(FilesOfTheRun, NoBlockWritesAFileAnotherBlockReads) {
         EXPECT_EQ(vireo_test::readFile(file), before);
         EXPECT_EQ(snapshot(home + "/data/mtm/"), database);
         const auto said = std::find_if(r.trace.begin(), r.trace.end(), [](const auto& t) {
-            return t.code() >= 305936 && t.code() <= 305941 && t.code() != 305940;
+            return (t.code() >= 305936 && t.code() <= 305941 && t.code() != 305940) || t.code() == 305692;
         });
         if (said == r.trace.end()) {
             ADD_FAILURE() << "nothing refused";
