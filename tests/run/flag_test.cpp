@@ -69,7 +69,7 @@ TEST(RunFlag, AStopMakesTheNextPassTheLastWhateverTheBlocksAnswer) {
 TEST(RunFlag, EverySignalThatEndsARunEndsItLikeCtrlC) {
     // Raised at block 2's third step: the blocks get their last calls, the run closes as
     // stopped, and the exit status is 128 + the signal.
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU}) {
         const auto run = runModel("b 1 clock\np 1 100\nb 2 signal 1\np 2 3 -" + std::to_string(signal) + "\n");
         EXPECT_EQ(run.probeLog, init({1, 2}) + steps({1, 2, 1, 2, 1, 2}) + lastCalls({1, 2})) << signal;
         EXPECT_EQ(withoutProgress(run), cleanRun(4005)) << signal;
