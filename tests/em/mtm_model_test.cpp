@@ -394,6 +394,27 @@ TEST(MtmupBlock, EachRunReadsItsFileFromTheStartWhateverItsLineEnds) {
     vireo_test::BlockInstance missing(vireo_test::library("VireoEM").block("em0026"), {.strings = {dir + "/none.txt"}});
     const auto m = vireo_test::messagesOf([&] { EXPECT_EQ(missing.init(), 302055); });
     ASSERT_EQ(m.codes, (std::vector<int>{302055}));
+
+    // One that another run (or program) holds for writing is not read while it does: said,
+    // and the database is left as it was.
+    const std::string heldHome = installation("mtmup-home-held", emptyDatabase());
+    const Files before = snapshot(heldHome + "/data/mtm/");
+    setenv("VIREO_HOME", heldHome.c_str(), 1);
+    const int writer = ::open((dir + "/lf.txt").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(writer, LOCK_EX | LOCK_NB), 0);
+    vireo_test::BlockInstance held(vireo_test::library("VireoEM").block("em0026"), {.strings = {dir + "/lf.txt"}});
+    const auto heldSaid = vireo_test::messagesOf([&] {
+        held.init();
+        held.step();
+    });
+    ::close(writer);
+    unsetenv("VIREO_HOME");
+    ASSERT_EQ(heldSaid.codes, (std::vector<int>{302055}));
+    const auto said = std::find_if(heldSaid.records.begin(), heldSaid.records.end(),
+                                   [](const auto& r) { return r.code() == 302055; });
+    ASSERT_NE(said, heldSaid.records.end());
+    EXPECT_NE((*said)["s2"].find("held by another run"), std::string::npos) << said->line;
+    EXPECT_EQ(snapshot(heldHome + "/data/mtm/"), before);
 }
 
 // A data file cut short is one fault whoever meets it: MTM reading a site and MTMUP
