@@ -254,6 +254,13 @@ sig_atomic_t since = 0;
 constexpr int kQuietTicks = 4;  // of a quarter second
 constexpr int kCutTicks = 8;
 
+void begin(const volatile int* flag) {
+    runFlag = flag;
+    answered = 0;
+    cutStep = 0;
+    seen = quiet = since = 0;
+}
+
 void tick() {
     if (stage != 0) return;
     const bool asked = (runFlag != nullptr && *runFlag == 0) || vireo_tools_stop_signal() != 0;
@@ -320,6 +327,9 @@ Simulator::~Simulator() {
     if (running == this) {
         running = nullptr;
         vireo_tools_on_process_end(nullptr);
+        // The host's flag is the host's: nothing reads it once the run is over.
+        vireo_tools_set_run_flag(nullptr);
+        crash::unanswered::runFlag = nullptr;
     }
     Simulator::clear();
 }
@@ -381,8 +391,7 @@ void Simulator::execute() {
         // From the first block call to the last: a block that crashes, exits, lets an
         // exception out, or hangs after a stop is named, and the rows held before are kept.
         vireo_tools_prepare_last_message();
-        crash::unanswered::runFlag = conf->runFlag();
-        crash::unanswered::cutStep = 0;
+        crash::unanswered::begin(conf->runFlag());
         const fatal::Watch watch(crash::onRunSignal);
         const fatal::ExitWatch exits(crash::onBlockExit);
         const fatal::Ticker ticks;
