@@ -109,6 +109,9 @@ extern "C" {
 void vireo_tools_run_begins(void) {
     claims.clear();
     stepping = false;
+    // Writers a run before left behind (it ended without its last calls: a block let an
+    // exception out) hold nothing of this run, and their libraries may be gone.
+    pending.clear();
     // Where the run's messages go is written by the run as well: a block writing the same
     // file (`vireo m.vireo > out.csv`, with a CSVOUT naming out.csv) would mix its rows
     // with the messages and empty what was said before the run stepped.

@@ -63,8 +63,9 @@ VIREO_TOOLS_API int vireo_tools_output_lost(void);
 /* ---- one run: its files, and the end of the process ----------------------------- */
 
 /* The engine begins every run (model check, -s, -l or a run) with run_begins, which
- * forgets the claims of the run before and claims the files the run's messages go to
- * (standard output, standard error and the message trace, when they are files), and
+ * forgets the claims of the run before and the writers of held results it left behind,
+ * claims the files the run's messages go to (standard output, standard error and the
+ * message trace, when they are files) and those of the weather database, and
  * calls run_steps before the first step. A block starts a file it writes only once the
  * run steps: a check, or a run that fails at initialisation, leaves every file as it was. */
 VIREO_TOOLS_API void vireo_tools_run_begins(void);
