@@ -433,8 +433,9 @@ bool Simulator::callBlocks() {
 }
 
 void Simulator::blockThrew(const char* what) {
-    // The block's call was left half done, and so may be what it holds: the run ends
-    // there, as after a crash, with the rows the blocks hold written.
+    // The block's call was left half done: the run ends there. The blocks still get their
+    // last calls, so that their files are closed with every row they made; one that lets
+    // an exception out of that call as well leaves what it holds to the write-out after.
     SimulatorBlock* b = SimulatorBlock::calling();
     if (b != nullptr) {
         static CallDescription call;
@@ -444,6 +445,12 @@ void Simulator::blockThrew(const char* what) {
                         {text(call.rows[0]), text(call.rows[1]), text(call.rows[2]), text(call.rows[3]),
                          text(call.rows[4]), std::string(what != nullptr ? what : "")},
                         b->number());
+    }
+    for (SimulatorBlock* last = model_.first(); last != nullptr; last = model_.next()) {
+        try {
+            last->tini();
+        } catch (...) {
+        }
     }
     vireo_tools_write_pending();
 }

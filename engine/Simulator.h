@@ -81,7 +81,8 @@ protected:
     // The initialisation, and the run or the check that follows it: false when the check
     // or the calculation list has said the last word.
     bool callBlocks();
-    // A block let an exception out of its call: named, and the rows held are written.
+    // A block let an exception out of its call: named, and every block gets its last
+    // call (the files are closed with their rows).
     void blockThrew(const char* what);
     // Fetches and applies the editor's parameter changes until it has none.
     void pollParameterChanges();

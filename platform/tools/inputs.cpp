@@ -45,8 +45,9 @@ bool unchanged(const Input& in) {
 
 // The streams made here, for the question why a read failed. Blocks read from the
 // engine's one thread; the guard keeps a tool that reads from several safe all the same.
+// Never destroyed: a stream still open when the process ends is still its stream.
 std::mutex guard;
-std::unordered_map<const FILE*, Input*> streams;
+std::unordered_map<const FILE*, Input*>& streams = *new std::unordered_map<const FILE*, Input*>;
 
 ssize_t readInput(void* cookie, char* buffer, size_t size) {
     Input& in = *static_cast<Input*>(cookie);
