@@ -635,4 +635,12 @@ TEST(Csv, ChecksRefusalsAndFullFilesLeaveEveryFileWhole) {
         EXPECT_GT(row.size(), row.find(',') + 1);
     }
     EXPECT_GT(count, 500);
+    // Every row: the one of each step before the step that ended it (its sixth output,
+    // as 404902 gives the calendar's outputs).
+    const auto named = std::find_if(ended.trace.begin(), ended.trace.end(), [](auto& t) { return t.code() == 404902; });
+    ASSERT_NE(named, ended.trace.end());
+    std::istringstream time((*named)["s3"].substr((*named)["s3"].find("gives ") + 6));
+    std::string field;
+    for (int k = 0; k < 6; ++k) std::getline(time, field, ',');
+    EXPECT_EQ(count, std::stoi(field) - 1) << (*named)["s3"];
 }
