@@ -478,7 +478,7 @@ void Simulator::simulate() {
         if (flag == 0) {
             // A stop takes effect between steps: the step under way is made to its end, so
             // that every file of the run ends at the same step.
-            if (run.stop == 0) finishStep(current, passAt, run);
+            if (run.stop == 0 && run.begun) finishStep(current, passAt, run);
             // Whatever the blocks answer in the pass that follows, it is the last one: a
             // block that keeps withdrawing the end must not keep a stopped run alive.
             run.stop = 1;
@@ -506,6 +506,7 @@ void Simulator::simulate() {
         // answered, not around every step.
         int reportedBefore = *reportedErrors;
         SimulatorBlock::enteringSteps();
+        run.begun = true;
         for (;;) {
             int status = 0;
             SimulatorBlock* const called = current;

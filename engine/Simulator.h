@@ -69,6 +69,7 @@ protected:
         bool iterating = false;  // an iteration block withdrew the end ...
         SimulatorBlock* iterationStop = nullptr;  // ... and its sub-model ends here
         bool lastPass = false;  // the host asked to stop: the next pass ends the run
+        bool begun = false;     // a block has been called: a step may be under way
     };
     // Gives the blocks from the resume position on their last call; false when none
     // withdrew the end (the run is over).
