@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <unordered_map>
 
@@ -34,6 +35,8 @@ constexpr int kNotAllInitialised = 304032;
 
 constexpr int kProcessEnds = 404902;
 constexpr int kProcessCrashes = 404903;
+constexpr int kProcessExits = 404690;
+constexpr int kBlockThrew = 404691;
 
 constexpr int kNoSuchChange = 5301;
 constexpr int kLastWarning = 299999;
@@ -130,14 +133,17 @@ extern "C" void reportProcessEnd() {
                     b->number());
 }
 
-// A fatal signal in the middle of the run (a block that crashed): the rows the blocks
-// hold are written, and one line names the block in call, before the signal ends the
-// process as it would have. Made in static storage and written with write(2) alone.
+// A signal that ends the process in the middle of the run (a block that crashed, a timer
+// or a limit that nothing else takes, a stop that the run did not answer), or an exit()
+// that a block calls: the rows the blocks hold are written, and one line names the block
+// in call and where the run was, before the process ends as it would have. Made in static
+// storage and written with write(2) alone.
 namespace crash {
 
 CallDescription call;
 int ints[16];
 char rows[6][kRow];
+Row cause;
 
 std::string_view signalName(int signal) {
     switch (signal) {
@@ -146,7 +152,45 @@ std::string_view signalName(int signal) {
         case SIGFPE: return "SIGFPE (an arithmetic fault)";
         case SIGILL: return "SIGILL (an illegal instruction)";
         case SIGABRT: return "SIGABRT (an abort)";
-        default: return "a fatal signal";
+        case SIGTRAP: return "SIGTRAP (a trap)";
+        case SIGSYS: return "SIGSYS (a refused system call)";
+        case SIGHUP: return "SIGHUP (the terminal hung up)";
+        case SIGINT: return "SIGINT (an interrupt, Ctrl-C)";
+        case SIGQUIT: return "SIGQUIT (a quit, Ctrl-\\)";
+        case SIGTERM: return "SIGTERM (a request to end)";
+        case SIGUSR1: return "SIGUSR1 (a user signal)";
+        case SIGUSR2: return "SIGUSR2 (a user signal)";
+        case SIGPIPE: return "SIGPIPE (a pipe whose reader has gone)";
+        case SIGALRM: return "SIGALRM (an alarm clock)";
+        case SIGSTKFLT: return "SIGSTKFLT (a stack fault)";
+        case SIGXCPU: return "SIGXCPU (the CPU-time limit)";
+        case SIGXFSZ: return "SIGXFSZ (the file-size limit)";
+        case SIGVTALRM: return "SIGVTALRM (a virtual-time alarm)";
+        case SIGPROF: return "SIGPROF (a profiling timer)";
+        case SIGIO: return "SIGIO (input or output is possible)";
+        case SIGPWR: return "SIGPWR (a power failure)";
+        default: return {};
+    }
+}
+
+// What the signal is, and who sent it when another process did.
+void describeCause(int signal, const siginfo_t* info, bool unanswered) {
+    cause.resize(0);
+    if (const std::string_view name = signalName(signal); !name.empty()) {
+        cause.append(name);
+    } else if (signal >= SIGRTMIN && signal <= SIGRTMAX) {
+        cause.append("SIGRTMIN+");
+        cause.appendNumber(signal - SIGRTMIN);
+        cause.append(" (a real-time signal)");
+    } else {
+        cause.append("a fatal signal");
+    }
+    if (unanswered) {
+        cause.append(", a stop that the run did not answer within a second");
+    } else if (info != nullptr && (info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL) &&
+               info->si_pid != getpid()) {
+        cause.append(", sent by process ");
+        cause.appendNumber(static_cast<long>(info->si_pid));
     }
 }
 
@@ -156,6 +200,19 @@ void setRow(int row, std::string_view text) {
     std::memset(rows[row] + n, ' ', kRow - n);
 }
 
+// Names the block in call in the message `code`, the sixth text being `cause`.
+void nameBlockInCall(int code, int extra) {
+    SimulatorBlock* b = SimulatorBlock::calling();
+    if (b == nullptr) return;
+    call.describe(b);
+    for (int k = 0; k < 5; ++k) setRow(k, call.rows[k]);
+    setRow(5, cause);
+    ints[0] = code;
+    ints[1] = b->number();
+    ints[2] = extra;
+    vireo_tools_last_message(ints, nullptr, &rows[0][0], kRow);
+}
+
 // How far the handler got, and the signal that brought it first. Results that the crash
 // ruined may crash in turn as they are written, which brings the handler back (or, for a
 // holder that keeps the signals back while it writes, ends the process): the block is
@@ -163,19 +220,13 @@ void setRow(int row, std::string_view text) {
 volatile sig_atomic_t stage = 0;
 volatile sig_atomic_t firstSignal = 0;
 
-extern "C" void onBlockCrash(int signal) {
+void endRun(int signal, const siginfo_t* info, bool unanswered) {
     stage = stage + 1;
     if (stage == 1) {
+        fatal::Ticker::silence();
         firstSignal = signal;
-        if (SimulatorBlock* b = SimulatorBlock::calling()) {
-            call.describe(b);
-            for (int k = 0; k < 5; ++k) setRow(k, call.rows[k]);
-            setRow(5, signalName(signal));
-            ints[0] = kProcessCrashes;
-            ints[1] = b->number();
-            ints[2] = signal;
-            vireo_tools_last_message(ints, nullptr, &rows[0][0], kRow);
-        }
+        describeCause(signal, info, unanswered);
+        nameBlockInCall(kProcessCrashes, signal);
         stage = 2;
     }
     if (stage == 2) {
@@ -183,6 +234,77 @@ extern "C" void onBlockCrash(int signal) {
         vireo_tools_write_pending();
     }
     fatal::endWith(firstSignal);
+}
+
+// A stop that the run does not answer: the host's flag (or its stop signal) says stop, and
+// no call has come back for about a second, a block that hangs in its call or a write
+// that waits on a reader who takes nothing. The run then ends the way a crash does.
+namespace unanswered {
+
+const volatile int* runFlag = nullptr;
+// Counted by the engine at every call it makes outside its steps, and as it leaves its
+// steps for a stop: a count that does not move is a call that does not come back.
+volatile sig_atomic_t answered = 0;
+// Set when a stop has waited two seconds for the step to end: a step that long (or one
+// that never ends, its calls coming back all the while) is cut short.
+volatile sig_atomic_t cutStep = 0;
+sig_atomic_t seen = 0;
+sig_atomic_t quiet = 0;
+sig_atomic_t since = 0;
+constexpr int kQuietTicks = 4;  // of a quarter second
+constexpr int kCutTicks = 8;
+
+void begin(const volatile int* flag) {
+    runFlag = flag;
+    answered = 0;
+    cutStep = 0;
+    seen = quiet = since = 0;
+}
+
+void tick() {
+    if (stage != 0) return;
+    const bool asked = (runFlag != nullptr && *runFlag == 0) || vireo_tools_stop_signal() != 0;
+    if (!asked) {
+        quiet = since = 0;
+        return;
+    }
+    if (++since >= kCutTicks) cutStep = 1;
+    if (answered != seen) {
+        seen = answered;
+        quiet = 0;
+        return;
+    }
+    if (++quiet < kQuietTicks) return;
+    const int signal = vireo_tools_stop_signal();
+    endRun(signal != 0 ? signal : SIGTERM, nullptr, true);
+}
+
+}  // namespace unanswered
+
+extern "C" void onRunSignal(int signal, siginfo_t* info, void*) {
+    if (fatal::Ticker::isTick(signal, info)) return unanswered::tick();
+    endRun(signal, info, false);
+}
+
+// A block calls exit() (or quick_exit()): the same as a crash, with the status it gave,
+// or 1 where that says success, or is not known: the run did not end as a run ends.
+extern "C" void onBlockExit(int status) {
+    if (stage != 0) return;
+    stage = 3;
+    fatal::Ticker::silence();
+    cause.resize(0);
+    if (status < 0) {
+        cause.append("quick_exit()");
+    } else {
+        cause.append("exit(");
+        cause.appendNumber(status);
+        cause.append(")");
+    }
+    const int code = status < 0 ? 1 : (status & 0xff) != 0 ? status & 0xff : 1;
+    nameBlockInCall(kProcessExits, code);
+    vireo_tools_write_pending();
+    std::fflush(nullptr);
+    _exit(code);
 }
 
 }  // namespace crash
@@ -205,6 +327,9 @@ Simulator::~Simulator() {
     if (running == this) {
         running = nullptr;
         vireo_tools_on_process_end(nullptr);
+        // The host's flag is the host's: nothing reads it once the run is over.
+        vireo_tools_set_run_flag(nullptr);
+        crash::unanswered::runFlag = nullptr;
     }
     Simulator::clear();
 }
@@ -263,34 +388,71 @@ void Simulator::execute() {
     checkModel();
     sort();
     if (_errors == 0) {
-        // From the first block call to the last: a block that crashes is named, and the
-        // rows held before are kept.
+        // From the first block call to the last: a block that crashes, exits, lets an
+        // exception out, or hangs after a stop is named, and the rows held before are kept.
         vireo_tools_prepare_last_message();
-        const fatal::Watch watch(crash::onBlockCrash);
-        init();
-        const bool initFailed = _errors != 0;
-        if (conf->showCalculationList()) {
-            showCalculationList();
-            tini();
-            vireoMessage(kBye);
-            return;
-        }
-        if (initFailed) {
-            vireoMessage(kSummary, _errors, _warnings);
-            tini();
-        } else {
-            vireoMessage(kSummary, 0, _warnings);
-            if (conf->syntaxCheck()) {
-                tini();
-                vireoMessage(kBye);
-                return;
-            }
-            vireoMessage(kRunning, conf->vireoVersion());
-            simulate();
+        crash::unanswered::begin(conf->runFlag());
+        const fatal::Watch watch(crash::onRunSignal);
+        const fatal::ExitWatch exits(crash::onBlockExit);
+        const fatal::Ticker ticks;
+        try {
+            if (!callBlocks()) return;
+        } catch (const std::exception& e) {
+            return blockThrew(e.what());
+        } catch (...) {
+            return blockThrew("an exception that is no std::exception");
         }
     }
     vireoMessage(conf->runBit() == 1 ? kEndOfRun : kRunStopped);
     vireoMessage(kBye);
+}
+
+bool Simulator::callBlocks() {
+    init();
+    const bool initFailed = _errors != 0;
+    if (conf->showCalculationList()) {
+        showCalculationList();
+        tini();
+        vireoMessage(kBye);
+        return false;
+    }
+    if (initFailed) {
+        vireoMessage(kSummary, _errors, _warnings);
+        tini();
+    } else {
+        vireoMessage(kSummary, 0, _warnings);
+        if (conf->syntaxCheck()) {
+            tini();
+            vireoMessage(kBye);
+            return false;
+        }
+        vireoMessage(kRunning, conf->vireoVersion());
+        simulate();
+    }
+    return true;
+}
+
+void Simulator::blockThrew(const char* what) {
+    // The block's call was left half done: the run ends there. The blocks still get their
+    // last calls, so that their files are closed with every row they made; one that lets
+    // an exception out of that call as well leaves what it holds to the write-out after.
+    SimulatorBlock* b = SimulatorBlock::calling();
+    if (b != nullptr) {
+        static CallDescription call;
+        call.describe(b);
+        const auto text = [](const Row& r) { return std::string(std::string_view(r)); };
+        b->vireoMessage(kBlockThrew,
+                        {text(call.rows[0]), text(call.rows[1]), text(call.rows[2]), text(call.rows[3]),
+                         text(call.rows[4]), std::string(what != nullptr ? what : "")},
+                        b->number());
+    }
+    for (SimulatorBlock* last = model_.first(); last != nullptr; last = model_.next()) {
+        try {
+            last->tini();
+        } catch (...) {
+        }
+    }
+    vireo_tools_write_pending();
 }
 
 void Simulator::simulate() {
@@ -309,9 +471,14 @@ void Simulator::simulate() {
         if (flag == -1) vireo_tools_write_pending();
         while (flag == -1) {
             sleep(1);  // a signal may end it early; the flag is read again either way
+            crash::unanswered::answered = crash::unanswered::answered + 1;
             flag = *runFlag;
         }
+        SimulatorBlock* const passAt = run.iterating ? run.iterationStop : nullptr;
         if (flag == 0) {
+            // A stop takes effect between steps: the step under way is made to its end, so
+            // that every file of the run ends at the same step.
+            if (run.stop == 0 && run.begun) finishStep(current, passAt, run);
             // Whatever the blocks answer in the pass that follows, it is the last one: a
             // block that keeps withdrawing the end must not keep a stopped run alive.
             run.stop = 1;
@@ -326,7 +493,6 @@ void Simulator::simulate() {
         // A link that leads nowhere (a block withdrew the end along it), or the end of the
         // sub-model of an iteration that resumed the run: an end-of-run pass decides how
         // the run goes on.
-        SimulatorBlock* const passAt = run.iterating ? run.iterationStop : nullptr;
         if (current == nullptr || current == passAt) {
             run.stop = 1;
             run.iterating = false;
@@ -340,6 +506,7 @@ void Simulator::simulate() {
         // answered, not around every step.
         int reportedBefore = *reportedErrors;
         SimulatorBlock::enteringSteps();
+        run.begun = true;
         for (;;) {
             int status = 0;
             SimulatorBlock* const called = current;
@@ -366,9 +533,38 @@ void Simulator::simulate() {
     }
 }
 
+bool Simulator::atStepStart(const SimulatorBlock* b) const {
+    // The free timer starts every step; without one, the timers of the sub-models start
+    // theirs, and a model without timers has one step, the list.
+    return freeTimer_ != nullptr ? b == freeTimer_ : isTimer(b->group());
+}
+
+void Simulator::finishStep(SimulatorBlock*& current, SimulatorBlock* passAt, RunState& run) {
+    const int* const reportedErrors = vireo_tools_error_counter();
+    for (;;) {
+        crash::unanswered::answered = crash::unanswered::answered + 1;
+        if (current == nullptr || current == passAt || atStepStart(current)) return;
+        // A step that takes seconds, or never ends while its calls come back, is cut
+        // short: the stop must end the run.
+        if (crash::unanswered::cutStep != 0) return;
+        int stop = 0;
+        int status = 0;
+        const int reportedBefore = *reportedErrors;
+        SimulatorBlock* const called = current;
+        current = current->step(stop, status);
+        if (status > kLastWarning) [[unlikely]]
+            called->countAnsweredError(status, reportedBefore, callMode::kStep);
+        if (stop != 0) {
+            run.stop = 1;
+            return;
+        }
+    }
+}
+
 bool Simulator::endOfRunPass(RunState& run) {
     const unsigned length = model_.length();
     for (unsigned k = run.resume; k <= length; ++k) {
+        crash::unanswered::answered = crash::unanswered::answered + 1;
         SimulatorBlock* b = model_[k];
         SimulatorBlock* noted = b->next;
         int status = 0;
@@ -668,14 +864,17 @@ void Simulator::showCalculationList() {
 
 void Simulator::init() {
     int initialised = 0;
-    for (current_ = model_.first(); current_ != nullptr; current_ = model_.next())
+    for (current_ = model_.first(); current_ != nullptr; current_ = model_.next()) {
+        crash::unanswered::answered = crash::unanswered::answered + 1;
         if (current_->init()) ++initialised;
+    }
     const int listed = static_cast<int>(model_.length());
     if (initialised != listed) vireoMessage(kNotAllInitialised, initialised, listed);
 }
 
 void Simulator::tini() {
     for (current_ = model_.first(); current_ != nullptr; current_ = model_.next()) {
+        crash::unanswered::answered = crash::unanswered::answered + 1;
         current_->tini();  // counts the error it answers
     }
 }

@@ -82,7 +82,8 @@ bool readLine(std::FILE* file, std::string& line) {
             return true;
         }
     }
-    return any;
+    // A line that a failed read cut short is no line.
+    return any && std::ferror(file) == 0;
 }
 
 }  // namespace ub::csv

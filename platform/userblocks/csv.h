@@ -32,7 +32,8 @@ bool number(std::string_view field, float& value);
 // Blank lines and lines whose first non-blank character is '#' carry no row.
 bool carriesNoRow(std::string_view line);
 
-// Reads one line without its line end; false at the end of the file with nothing read.
+// Reads one line without its line end; false at the end of the file with nothing read,
+// and when a read fails (ferror), also part-way through a line.
 bool readLine(std::FILE* file, std::string& line);
 
 }  // namespace ub::csv

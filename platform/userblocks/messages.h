@@ -37,6 +37,8 @@ using vireo::block::kRuleFills;
     X(columnMissing, 305935, "s0 i8 i10 i11")     \
     X(decimalComma, 305940, "s0 i8 i10 s2")       \
     X(heldByAnotherRun, 305942, "s0")             \
+    X(changedDuringRun, 305693, "s0 i8")          \
+    X(resultFileChanged, 305694, "s0 s2")         \
     /* LOOPCTL and ITERATE */                     \
     X(badTolerance, 305930, kRuleFills)           \
     X(badMaximum, 305931, kRuleFills)             \

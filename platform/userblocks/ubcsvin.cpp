@@ -30,12 +30,17 @@
 // decimal comma in a file separated by semicolons is an error naming file, line, column
 // and field. Blank lines and lines beginning with \# are passed over, and a first line
 // whose columns to read are not all numbers is taken for a header. Every data row must
-// have as many fields as the first.
+// have as many fields as the first. While the block reads the file, it holds the file's
+// shared lock: a CSVOUT of another run that would write the file is refused, and a file
+// that another run holds for writing is refused here. A file that another program
+// changes, cuts or replaces during the run stops the run with an error that says so.
 //#end
 #include "blocks.h"
 #include "csv.h"
+#include "vireo_tools.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <span>
@@ -150,7 +155,8 @@ bool findData(CsvInView& b, std::FILE* file, const std::string& name) {
     for (int lineNo = 1;; ++lineNo) {
         const long offset = std::ftell(file);
         if (!csv::readLine(file, line)) {
-            if (std::ferror(file)) b.report(code::readFailed, {.value = lineNo, .text = name});
+            if (vireo_tools_input_changed(file) != 0) b.report(code::changedDuringRun, {.value = lineNo - 1, .text = name});
+            else if (std::ferror(file)) b.report(code::readFailed, {.value = lineNo, .text = name});
             else b.report(code::noDataRow, {.text = name});
             return false;
         }
@@ -190,9 +196,11 @@ void initialise(CsvInView& b) {
         return;
     }
     if (!listOk) return;  // read by other columns, the file would only give other faults
-    std::FILE* file = std::fopen(name.c_str(), "r");
+    // Held against every run's writers while it is read, and watched for another
+    // program's.
+    std::FILE* file = vireo_tools_open_input(name.c_str());
     if (file == nullptr) {
-        b.report(code::cannotRead, {.text = name});
+        b.report(errno == EWOULDBLOCK ? code::heldByAnotherRun : code::cannotRead, {.text = name});
         return;
     }
     if (!claimFile(b, name, fileno(file), FileUse::reads)) {
@@ -230,10 +238,11 @@ void readRow(CsvInView& b) {
     if (s.columns == 0) return;  // initialisation failed and said so
     std::FILE* file = fileAt(b, 0);
     if (file == nullptr) {
-        file = std::fopen(text(b, 0).c_str(), "r");
+        file = vireo_tools_open_input(text(b, 0).c_str());
+        const bool held = file == nullptr && errno == EWOULDBLOCK;
         if (file == nullptr || std::fseek(file, static_cast<long>(s.resumeOffset), SEEK_SET) != 0) {
             if (file != nullptr) std::fclose(file);
-            b.report(code::cannotRead, {.text = b.trimmedText(0)});
+            b.report(held ? code::heldByAnotherRun : code::cannotRead, {.text = b.trimmedText(0)});
             b.requestStop();
             return;
         }
@@ -250,6 +259,12 @@ void readRow(CsvInView& b) {
     bool restarted = false;  // one start again per call: the file has at least one row
     for (;;) {
         if (!csv::readLine(file, line)) {
+            // A file cut or rewritten under the run is said to be so, not taken for a row
+            // that lacks its fields or for an end that came early.
+            if (vireo_tools_input_changed(file) != 0) {
+                b.report(code::changedDuringRun, {.value = s.line, .text = name()});
+                return b.requestStop();
+            }
             if (std::ferror(file)) {
                 b.report(code::readFailed, {.value = s.line, .text = name()});
                 return b.requestStop();

@@ -35,7 +35,9 @@
 // crashes, so that a run that breaks off loses at most the rows of its last half second
 // and the step after them, and never leaves half a row. A row that cannot be written
 // whole (a full disk, the file-size limit) is taken back with every row after it,
-// reported, and the run stops. Rows to standard output are written as they are made, in
+// reported, and the run stops. So does a file that another program removes (or whose
+// folder it removes), moves, replaces, cuts or writes to during the run: the rows would
+// go where no name leads. Rows to standard output are written as they are made, in
 // their place among the run's messages. The last call closes the file. Should the run
 // come back to the block after its last call, the file is opened again for appending.
 //#end
@@ -94,6 +96,8 @@ struct Output {
     std::string held;      // rows made and not yet written
     double lastWrite = 0;  // when rows were last written out
     int failed = 0;        // the error of a write out that no call has reported yet
+    std::string path;      // the name the file was opened by
+    bool lost = false;     // another program removed, replaced or changed the file: said, and written no more
 };
 
 // Writes the whole rows held out (a signal may come while a row is being made: its part
@@ -142,11 +146,38 @@ bool writeOut(Output& o) {
     return false;
 }
 
+// What another program did to the file since the block last wrote it: nothing (empty),
+// or that it removed, replaced or changed it. Rows written on would go to a file that no
+// name leads to any more, or among bytes that are not the block's: lost without a word.
+// One fstat and one stat a write-out.
+std::string_view whatBefell(const Output& o) {
+    if (o.console || o.fd < 0 || o.end < 0) return {};
+    struct stat open {};
+    if (fstat(o.fd, &open) != 0) return {};
+    if (open.st_nlink == 0) return "removed (or its folder)";
+    if (open.st_size != o.end) return "cut or written to";
+    struct stat named {};
+    if (stat(o.path.c_str(), &named) != 0 || named.st_dev != open.st_dev || named.st_ino != open.st_ino)
+        return "moved or replaced";
+    return {};
+}
+
+// Said once; the file is written no more, and the rows held are let go.
+bool stillItsFile(CsvOutView& b, Output& o) {
+    if (o.lost) return false;
+    const std::string_view befell = whatBefell(o);
+    if (befell.empty()) return true;
+    o.lost = true;
+    o.held.clear();
+    b.report(code::resultFileChanged, {.text = b.trimmedText(0), .detail = befell});
+    return false;
+}
+
 // What a paused run, the process end and a crash write out. Rows to standard output are
 // never held: they went out as they were made.
 extern "C" void writeHeld(void* held) {
     Output& o = *static_cast<Output*>(held);
-    if (!o.console) writeOut(o);
+    if (!o.console && !o.lost) writeOut(o);
 }
 
 Output* outputOf(CsvOutView& b) { return static_cast<Output*>(pointerAt(b, 0)); }
@@ -186,7 +217,8 @@ bool shut(CsvOutView& b) {
     if (o == nullptr) return true;
     keepPointer(b, 0, nullptr);
     vireo_tools_release_pending(writeHeld, o);
-    bool ok = o->failed == 0 && writeOut(*o);
+    // A file another program took away has been said to be so.
+    bool ok = o->failed == 0 && (!stillItsFile(b, *o) || writeOut(*o));
     if (!o->console && o->fd >= 0) ok = ::close(o->fd) == 0 && ok;
     delete o;
     return ok;
@@ -248,7 +280,7 @@ void initialise(CsvOutView& b) {
         // Claimed again with the descriptor, through which the run locks and empties the
         // file when it begins to step.
         if (fd >= 0) claimFile(b, name, fd, FileUse::writesAfresh);
-        keep(b, new Output(fd));
+        keep(b, new Output(fd))->path = name;
     }
     s.progress = checked;
     header(b, true);
@@ -308,6 +340,7 @@ Output* reopen(CsvOutView& b) {
     }
     Output* o = keep(b, new Output(fd));
     o->end = endOf(fd);
+    o->path = name;
     return o;
 }
 
@@ -319,6 +352,7 @@ void writeRow(CsvOutView& b) {
         o = s.progress == checked ? start(b) : reopen(b);
         if (o == nullptr) return b.requestStop();
     }
+    if (o->lost) return b.requestStop();
     if (o->failed == 0) {
         const int n = b.inputCount();
         for (int i = 0; i < n; ++i) {
@@ -327,7 +361,10 @@ void writeRow(CsvOutView& b) {
         }
         o->held += '\n';
         ++s.rows;
-        if (o->console || o->held.size() >= kBlock || now() - o->lastWrite >= kLongestHold) writeOut(*o);
+        if (o->console || o->held.size() >= kBlock || now() - o->lastWrite >= kLongestHold) {
+            if (!stillItsFile(b, *o)) return b.requestStop();
+            writeOut(*o);
+        }
     }
     if (o->failed != 0) {
         // Reported once; the file keeps its whole rows and the run stops.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -211,5 +213,46 @@ TEST(Host, NoBlockWritesTheFileTheMessagesGoTo) {
         EXPECT_EQ((*refused)["i3"], "2");
         EXPECT_EQ((*refused)["s2"], c.what);
         EXPECT_EQ(vireo_test::readFile(file).find("in1\n"), std::string::npos);
+    }
+}
+
+TEST(Host, AMessageTraceThatCannotBeWrittenIsSaidAndFailsTheRun) {
+    // The trace on the file standard output goes to (the two would garble each other: it
+    // is refused and never written), on a file grown to the file-size limit, and on a named
+    // pipe that nobody reads (which an open would wait on for ever): each is said once on
+    // standard error, the run's messages still reach standard output whole, and the run
+    // fails.
+    const std::string dir = vireo_test::scratchDirectory("host-trace");
+    vireo_test::writeFile(dir + "/m.vireo", "b 1 CALENDAR\np 1 2023 1 1 0 30 1\nb 2 CSVOUT 1.6\np 2 'rows.csv'\n");
+    const std::string fifo = dir + "/trace.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::string trace;
+        std::string standardOutput;
+        long fileSizeLimit;
+    };
+    const Case cases[] = {{"standard output's file", dir + "/out.txt", dir + "/out.txt", 0},
+                          {"a full file", dir + "/trace.txt", "", 400},
+                          {"a pipe nobody reads", fifo, "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir + "/out.txt");
+        std::filesystem::remove(dir + "/trace.txt");
+        if (!c.standardOutput.empty()) vireo_test::writeFile(c.standardOutput, "");
+        vireo_test::RunOptions o;
+        o.workingDirectory = dir;
+        o.env = {{"VIREO_MSG_TRACE", c.trace}};
+        o.standardOutput = c.standardOutput;
+        o.fileSizeLimit = c.fileSizeLimit;
+        o.timeoutSeconds = 20;
+        const auto r = runVireo({"m.vireo"}, o);
+        EXPECT_EQ(r.exitStatus, 1);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find("the message trace " + c.trace + " cannot be written"), std::string::npos) << r.err;
+        const std::string out = c.standardOutput.empty() ? r.out : vireo_test::readFile(c.standardOutput);
+        EXPECT_NE(out.find("End of VIREO run"), std::string::npos) << out;
+        EXPECT_EQ(out.find("\ti1="), std::string::npos) << out;  // no trace record among the lines
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 35) << out;  // 3, 30 progress lines, 2
     }
 }

@@ -50,6 +50,10 @@ using block::kRuleFills;
     X(tsoilCannotOpen, 405029, "s0")             \
     X(tsoilFileEnds, 405031, "i8 s0")            \
     X(tsoilBadRecord, 405032, "i8 s0")           \
+    X(tsoilDecimalComma, 205695, "i8 s0 s2")     \
+    X(tsoilTooManyNumbers, 405696, "i8 s0")      \
+    X(tsoilChanged, 405697, "i8 s0")             \
+    X(tsoilNotAFile, 305698, "s0 s2")            \
     X(tsoilAboveGround, 305300, "r0")            \
     X(gengtRepeatsLimited, 205300, kRuleFills)   \
     X(genvCubeMissed, 205301, "i10 r0 r1")       \
