@@ -8,6 +8,7 @@ namespace {
 constexpr int kConstantRedefined = 204024;
 constexpr int kNoSuchBlock = 304021;
 constexpr int kNoSuchOutput = 304022;
+constexpr int kWhere = 5312;
 
 }  // namespace
 
@@ -92,6 +93,11 @@ Constant* Compiler::getConstHandle(const String& name) {
     return c;
 }
 
+void Compiler::reportPlace(const SimulatorBlock& reader, const Input& reference) const {
+    if (reference.line > 0) vireoMessage(kWhere, String(reference.file), reference.line);
+    else reader.reportPlace();
+}
+
 void Compiler::checkInputsAndParameters() {
     for (SimulatorBlock* b = blocks_.first(); b != nullptr; b = blocks_.next()) {
         blocks_.savePos();
@@ -101,12 +107,13 @@ void Compiler::checkInputsAndParameters() {
                 SimulatorBlock* s = getSimulatorBlock(r->blkNum());
                 if (s == nullptr) {
                     vireoMessage(kNoSuchBlock, b->number(), r->blkNum());
-                    b->reportPlace();
+                    reportPlace(*b, *r);
                     continue;
                 }
                 if (s->record() != nullptr && r->ioNum() > s->record()->outputCount) {
-                    vireoMessage(kNoSuchOutput, b->number(), r->blkNum(), r->ioNum(), s->record()->outputCount);
-                    b->reportPlace();
+                    vireoMessage(kNoSuchOutput, {b->name().str(), s->name().str(), r->text()},
+                                 {b->number(), r->blkNum(), r->ioNum(), s->record()->outputCount});
+                    reportPlace(*b, *r);
                     continue;
                 }
                 r->source = s;

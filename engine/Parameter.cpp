@@ -125,7 +125,13 @@ bool leadingInt(const char* text, int& value) {
     return inRange;
 }
 
+std::string Input::text() const {
+    if (!written_.empty()) return written_;
+    return (negate_ != 0 ? "-" : "") + std::to_string(blockNumber_) + "." + std::to_string(outputNumber_);
+}
+
 InsInOut::InsInOut(const String& text) {
+    written_ = text.str();
     int n = 0;
     int m = 0;
     const unsigned point = text.charPos('.', 1);

@@ -100,11 +100,18 @@ public:
     int negate() const { return negate_; }
 
     SimulatorBlock* source = nullptr;  // set by the compiler's input check; not owned
+    // Where the reference is written, for the messages about it: a block statement may run
+    // over several lines, and an include in the middle of it over several files.
+    std::string file;
+    int line = 0;
+    // The reference as the model writes it, such as "2.5" or "-3.1".
+    std::string text() const;
 
 protected:
     int blockNumber_ = 0;
     int outputNumber_ = 1;
     int negate_ = 0;
+    std::string written_;
 };
 
 // An input reference made from its text: "n" (output 1 of block n), "n.m" (output m),

@@ -98,6 +98,20 @@ void RootClass::vireoMessage(int code, std::initializer_list<std::string> texts,
     send(code);
 }
 
+void RootClass::vireoMessage(int code, std::initializer_list<std::string> texts, std::initializer_list<int> ints) const {
+    int slot = 1;
+    for (const int v : ints) {
+        if (slot == 16) break;
+        iarr[slot++] = v;
+    }
+    int row = 0;
+    for (const std::string& t : texts) {
+        if (row == 10) break;
+        setRow(row++, t.data(), t.size());
+    }
+    send(code);
+}
+
 int RootClass::print(const char* text) {
     if (text == nullptr) return 0;
     const std::size_t total = std::strlen(text);

@@ -29,6 +29,8 @@ public:
     void vireoMessage(int code, float x) const;
     // Texts into rows 0, 1, ... (at most 10), and a into iarr[1].
     void vireoMessage(int code, std::initializer_list<std::string> texts, int a) const;
+    // Texts into rows 0, 1, ... (at most 10), integers into iarr[1], iarr[2], ... (at most 15).
+    void vireoMessage(int code, std::initializer_list<std::string> texts, std::initializer_list<int> ints) const;
 
     // Sends a text of any length as message lines of at most 78 characters; returns the
     // number of characters consumed.

@@ -31,6 +31,7 @@ constexpr int kAcceptedTypes = 304027;
 constexpr int kSecondFreeTimer = 304040;
 constexpr int kCycle = 304047;
 constexpr int kNotAllInitialised = 304032;
+constexpr int kBeyondOutputsInUse = 304460;
 
 constexpr int kProcessEnds = 404902;
 constexpr int kProcessCrashes = 404903;
@@ -672,6 +673,25 @@ void Simulator::init() {
         if (current_->init()) ++initialised;
     const int listed = static_cast<int>(model_.length());
     if (initialised != listed) vireoMessage(kNotAllInitialised, initialised, listed);
+    checkOutputsInUse();
+}
+
+// A block whose parameters or file set how many of its outputs carry values (a CONST of
+// three values, a CSVIN of six columns) says so at its initialisation: a reference past
+// them would read 0 at every step, a number no block computed.
+void Simulator::checkOutputsInUse() {
+    for (unsigned k = 1; k <= model_.length(); ++k) {
+        SimulatorBlock* b = model_[k];
+        InputList* inputs = b->getInputs();
+        for (unsigned i = 1; inputs != nullptr && i <= inputs->length(); ++i) {
+            const Input* r = (*inputs)[i];
+            const SimulatorBlock* s = r->source;
+            if (s == nullptr || !s->initialised() || r->ioNum() <= s->outputsInUse()) continue;
+            vireoMessage(kBeyondOutputsInUse, {b->name().str(), s->name().str(), r->text()},
+                         {b->number(), s->number(), r->ioNum(), s->outputsInUse()});
+            reportPlace(*b, *r);
+        }
+    }
 }
 
 void Simulator::tini() {

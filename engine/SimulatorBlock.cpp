@@ -321,7 +321,10 @@ bool SimulatorBlock::init() {
     const int n = inputCount();
     IN_ = inputs_ ? zeroed<float>(n) : nullptr;
     OUT_ = zeroed<float>(id.outputCount);
-    IP_ = zeroed<int>(id.ipSize);  // at least the protocol slots: the loader refuses fewer
+    // At least the protocol slots (the loader refuses fewer), and the count slots after
+    // the block's own.
+    namespace counts = vireo::protocol::counts;
+    IP_ = zeroed<int>(id.ipSize + counts::kSlots);
     RP_ = zeroed<float>(id.rpSize);
     DP_ = zeroed<double>(id.dpSize);
     BP_ = zeroed<float>(id.maxParameters);
@@ -331,8 +334,8 @@ bool SimulatorBlock::init() {
         std::memset(SP_.get(), ' ', static_cast<std::size_t>(id.maxStrings) * kRowLength);
     }
 
+    int real = 0;
     if (parameters_) {
-        int real = 0;
         int text = 0;
         for (Parameter* p = parameters_->first(); p != nullptr; p = parameters_->next()) {
             if (p->type() == Parameter::kReal) {
@@ -359,7 +362,13 @@ bool SimulatorBlock::init() {
     if (group_ == group::kTimer) attention_ |= kProgress;
     if (updateInOut != nullptr || toEditor_ != nullptr || group_ == group::kLoop) attention_ |= kAfterCall;
 
+    IP_[ipSlot::kParameterState] = vireo::protocol::parameterState::kCounts;
+    IP_[id.ipSize + counts::kParametersGiven] = real;
+    IP_[id.ipSize + counts::kOutputsInUse] = counts::kAsDeclared;
     const int status = callOutsideSteps(callMode::kInit);
+    IP_[ipSlot::kParameterState] &= ~vireo::protocol::parameterState::kCounts;
+    const int inUse = IP_[id.ipSize + counts::kOutputsInUse];
+    outputsInUse_ = inUse >= 0 && inUse < outputCount_ ? inUse : outputCount_;
     if (status > 299999) {
         if (markPlumoBlock != nullptr) markPlumoBlock(number_);
     } else if (status > 199999) {

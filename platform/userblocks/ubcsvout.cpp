@@ -242,7 +242,7 @@ void initialise(CsvOutView& b) {
         if (!claimFile(b, name, -1, FileUse::writesAfresh)) return;
         const int fd = openExisting(name);
         if (fd == -2 || (fd == -1 && !writable(name))) {
-            b.report(code::cannotWrite, {.text = name});
+            b.report(code::cannotWrite, {.text = name, .detail = whyNotOpened(name, true)});
             return;
         }
         // Claimed again with the descriptor, through which the run locks and empties the
@@ -264,7 +264,8 @@ Output* start(CsvOutView& b) {
     if (o->fd < 0) o->fd = ::open(text(b, 0).c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
     const bool held = o->fd >= 0 && !o->console && !lockFile(o->fd);
     if (o->fd < 0 || held) {
-        b.report(held ? code::heldByAnotherRun : code::cannotWrite, {.text = b.trimmedText(0)});
+        b.report(held ? code::heldByAnotherRun : code::cannotWrite,
+                 {.text = b.trimmedText(0), .detail = held ? std::string() : whyNotOpened(text(b, 0), true)});
         shut(b);
         s.progress = unusable;
         return nullptr;
@@ -302,7 +303,8 @@ Output* reopen(CsvOutView& b) {
     if (name == "-") return keep(b, new Output(STDOUT_FILENO, true));
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0 || !lockFile(fd)) {
-        b.report(fd < 0 ? code::cannotWrite : code::heldByAnotherRun, {.text = name});
+        b.report(fd < 0 ? code::cannotWrite : code::heldByAnotherRun,
+                 {.text = name, .detail = fd < 0 ? whyNotOpened(name, true) : std::string()});
         if (fd >= 0) ::close(fd);
         return nullptr;
     }
