@@ -36,8 +36,7 @@ void Compiler::clear() {
     blocks_.clear();
     byNumber_.clear();
     owned_.clear();
-    _errors = 0;
-    _warnings = 0;
+    resetCounts();
 }
 
 void Compiler::compile(std::string fileName, std::string openAs) {

@@ -46,6 +46,12 @@ public:
 
     static int _errors;
     static int _warnings;
+    // Adds to the counts the errors and warnings that reached the user since the last time
+    // without the engine's sending them (the messages of blocks and of the routines they
+    // call, in any call), so that the summary counts every message shown.
+    static void countBlockMessages();
+    // The counts start again from 0, and so does what countBlockMessages takes up.
+    static void resetCounts();
     static int _progress;
     static int _progressMemo;
     static std::int64_t _totalNumberOfTimerCalls;
@@ -54,6 +60,15 @@ public:
 private:
     static void setRow(int row, const char* text, std::size_t n);
     static void send(int code);
+
+    // The engine's own messages, and where both counts stood when the messages of blocks
+    // were last taken up.
+    static int sentErrors_;
+    static int sentWarnings_;
+    static int takenErrors_;
+    static int takenWarnings_;
+    static int takenSentErrors_;
+    static int takenSentWarnings_;
 };
 
 #endif

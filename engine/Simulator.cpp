@@ -32,6 +32,7 @@ constexpr int kSecondFreeTimer = 304040;
 constexpr int kCycle = 304047;
 constexpr int kNotAllInitialised = 304032;
 constexpr int kBeyondOutputsInUse = 304460;
+constexpr int kNoTimer = 104462;
 
 constexpr int kProcessEnds = 404902;
 constexpr int kProcessCrashes = 404903;
@@ -286,8 +287,16 @@ void Simulator::execute() {
                 vireoMessage(kBye);
                 return;
             }
+            // Legal (a model of properties needs no clock), but a model meant to run over
+            // time that lacks its CALENDAR would end after one pass with nothing said.
+            if (freeTimer_ == nullptr) vireoMessage(kNoTimer);
             vireoMessage(kRunning, conf->vireoVersion());
+            const int errorsBefore = _errors, warningsBefore = _warnings;
             simulate();
+            countBlockMessages();
+            // What the run itself reported is summed up as well: the summary before it
+            // could not count it.
+            if (_errors != errorsBefore || _warnings != warningsBefore) vireoMessage(kSummary, _errors, _warnings);
         }
     }
     vireoMessage(conf->runBit() == 1 ? kEndOfRun : kRunStopped);

@@ -365,14 +365,15 @@ bool SimulatorBlock::init() {
     IP_[ipSlot::kParameterState] = vireo::protocol::parameterState::kCounts;
     IP_[id.ipSize + counts::kParametersGiven] = real;
     IP_[id.ipSize + counts::kOutputsInUse] = counts::kAsDeclared;
+    const int warningsBefore = *vireo_tools_warning_counter();
     const int status = callOutsideSteps(callMode::kInit);
     IP_[ipSlot::kParameterState] &= ~vireo::protocol::parameterState::kCounts;
     const int inUse = IP_[id.ipSize + counts::kOutputsInUse];
     outputsInUse_ = inUse >= 0 && inUse < outputCount_ ? inUse : outputCount_;
     if (status > 299999) {
         if (markPlumoBlock != nullptr) markPlumoBlock(number_);
-    } else if (status > 199999) {
-        ++_warnings;
+    } else if (status > 199999 && *vireo_tools_warning_counter() == warningsBefore) {
+        ++_warnings;  // answered without a message: counted all the same, as a warning is
     }
 
     const int steps = IP_[ipSlot::kTimerSteps];
@@ -403,16 +404,15 @@ int SimulatorBlock::callOutsideSteps(int mode) {
     calling_ = this;
     callingMode_ = mode;
     blockFunction_(IN_.get(), OUT_.get(), IP_.get(), RP_.get(), DP_.get(), BP_.get(), SP_.get());
+    countBlockMessages();
     const int status = IP_[ipSlot::kStatus];
     if (status > 299999) countAnsweredError(status, reportedBefore, mode);
     return status;
 }
 
 void SimulatorBlock::countAnsweredError(int status, int reportedBefore, int mode) const {
-    if (*vireo_tools_error_counter() != reportedBefore) {
-        ++_errors;
-        return;
-    }
+    // A reported error is counted with the messages of blocks.
+    if (*vireo_tools_error_counter() != reportedBefore) return;
     const char* call = mode == callMode::kInit ? "initialisation" : mode == callMode::kStep ? "step" : "last call";
     vireoMessage(kUnreportedError, name_, String(call), number_, status);  // counted as the error it is
 }

@@ -148,9 +148,10 @@ public:
     bool init();
     // The closing last call.
     void tini();
-    // Counts the error status a call answered; an error the block did not report itself
-    // (the count of reported errors still stands at `reportedBefore`) is reported here,
-    // naming the block and the call, so that no failed run ends without a word.
+    // An error status a call answered that the block did not report itself (the count of
+    // reported errors still stands at `reportedBefore`) is reported here, naming the block
+    // and the call, so that no failed run ends without a word; a reported one is counted
+    // with the messages of blocks.
     void countAnsweredError(int status, int reportedBefore, int callMode) const;
     // The initialisation or the closing last call: the protocol slots set, the block
     // called, an error it answers counted; returns its status.

@@ -15,7 +15,7 @@ namespace {
 Codes compileCodes(const vireo_test::ModelRun& run) {
     Codes out;
     for (int c : run.codes())
-        if (c != 4001 && c != 4004 && c != 4007 && c != 4999 && c != 4030 && c != 4051) out.push_back(c);
+        if (c != 4001 && c != 4004 && c != 4007 && c != 4999 && c != 4030 && c != 4051 && c != 104462) out.push_back(c);
     return out;
 }
 
