@@ -632,6 +632,8 @@ void Simulator::stackSort(SimulatorBlockList& list) {
                     // p waits, directly or through others, for k: it is on the stack, or
                     // it is a loop controller whose body, k among it, is being placed.
                     vireoMessage(kCycle, k->name(), p->name(), k->number(), p->number());
+                    k->reportPlace();
+                    if (p != k) p->reportPlace();
                     k = p = nullptr;
                     stack.clear();
                 } else {
