@@ -6,6 +6,7 @@
 #include "List.h"
 #include "String.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -34,6 +35,16 @@ public:
     const float* realValue() const;
     const String& stringValue() const;
     const Constant* constHandle() const { return constant_ != 0 ? slot_.handle : nullptr; }
+
+    // Where a name that stands for a constant is written, for the advice that follows a
+    // message about it.
+    struct Written {
+        std::string file;
+        int line = 0;
+        bool startsLine = false;  // the first token of its line
+        std::string word;         // the name and what follows it up to white space or a separator
+    };
+    std::shared_ptr<const Written> written;
 
 protected:
     int kind_ = kUndefined;

@@ -65,6 +65,7 @@
 #define VIREO_VIREOSCANNER_H
 
 #include <cstdio>
+#include <string>
 
 class String;
 
@@ -123,6 +124,21 @@ const char* lastTokenText();
 // After a syntax error at the comma of "0,5" (a constant takes one value): the decimal
 // comma's warning, which the number after the comma would have drawn.
 void warnDecimalComma();
+
+// Where a name was read and the text around it, for the advice that follows a message
+// about it: a file name written without quotes reads as names and numbers, a mistyped
+// statement keyword as one more value of the statement before.
+struct NameSite {
+    std::string file;
+    int line = 0;
+    bool startsLine = false;  // no token before it on its line
+    std::string name;
+    std::string word;         // the name and what follows it up to white space or a separator
+};
+// The name read last.
+const NameSite& lastName();
+// Whether the token read last is the first of its line.
+bool lastTokenStartsLine();
 
 // Ends the current file: 1 when reading goes on in the including file, 0 when the model
 // text has ended.

@@ -77,10 +77,11 @@ TEST(BlockLimits, InputsParametersAndTextsAgainstTheBlockIdentityWithCountsAndPl
     EXPECT_EQ(run.codes(), (Codes{4001, 304013, 5312, 304016, 5312, 304018, 5312, 304014, 5312, 304017, 5312, 304019,
                                   5312, 4007, 4004}));
     // Each names the block, the count given and the bound it missed, and is followed by
-    // the place of the block's statement (the line of its keyword).
+    // the place of the statement that gives them (the line of its keyword): the block's
+    // for its inputs, the parameter statement for its parameters, where there is one.
     const std::vector<std::vector<std::string>> expected{
         {"304013", "1", "0", "1", "2"}, {"304016", "1", "0", "1", "2"}, {"304018", "1", "0", "1", "2"},
-        {"304014", "2", "3", "2", "4"}, {"304017", "2", "3", "2", "4"}, {"304019", "2", "2", "1", "4"}};
+        {"304014", "2", "3", "2", "4"}, {"304017", "2", "3", "2", "6"}, {"304019", "2", "2", "1", "6"}};
     const auto m = run.messages();
     std::vector<std::vector<std::string>> seen;
     for (std::size_t k = 0; k + 1 < m.size(); ++k) {
@@ -104,7 +105,7 @@ TEST(BlockLimits, ATextLongerThanItsRowIsRefused) {
     EXPECT_EQ(m["i1"], "1");
     EXPECT_EQ(m["i2"], "3");
     EXPECT_EQ(m["i3"], "1025");
-    EXPECT_EQ(run.whereOf(304031)["i1"], "2");
+    EXPECT_EQ(run.whereOf(304031)["i1"], "3");  // the parameter statement
 }
 
 TEST(InputReferences, EveryFaultyReferenceIsReportedInOneRunWithItsPlace) {
