@@ -29,7 +29,7 @@
 // is declared and never produced). Any other code the scanner returns is no token: the
 // parser's yytranslate_ maps it to the invalid token, which stops the parse. Those codes
 // are kStrayCharacter, kIncludeNotFound, kIncludeNameMissing, kIncludeTooDeep,
-// kIncludeRecursive, kSecondModelText and kScannerFailure; their messages have been
+// kIncludeRecursive, kSecondModelText, kModelElementForm and kScannerFailure; their messages have been
 // issued (and counted) when they are returned.
 //
 // A character that starts no token (one that is neither white space, a separator, nor
@@ -95,6 +95,7 @@ constexpr int kScannerFailure = 304942;      // read error or no memory
 constexpr int kStrayCharacter = 305312;      // a character that starts no token
 constexpr int kNoModelText = 304943;         // an XML header with no model section after it
 constexpr int kSecondModelText = 304944;     // an editor file with a second model section
+constexpr int kModelElementForm = 304465;    // a model element whose text is no CDATA section
 constexpr int kDecimalComma = 204095;        // "0,2": two values, likely meant as one decimal
 
 constexpr int kMaxIncludeDepth = 32;  // files open at once, the model file included
