@@ -38,6 +38,7 @@ using vireo::block::kRuleFills;
     X(decimalComma, 305940, "s0 i8 i10 s2")       \
     X(rowAgainstHeader, 305470, "s0 i8 i10 i11 i12") \
     X(commaDecimalsAndSeparators, 305471, "s0 i8 i10 i11 i12") \
+    X(quotedDecimalComma, 305472, "s0 i8 i10 s2") \
     X(heldByAnotherRun, 305942, "s0")             \
     /* LOOPCTL and ITERATE */                     \
     X(badTolerance, 305930, kRuleFills)           \

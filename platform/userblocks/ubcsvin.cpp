@@ -112,7 +112,10 @@ void reportFault(CsvInView& b, const Fields& fields, int column, int lineNo, std
             pointed[comma] = '.';
             decimalComma = csv::number(pointed, ignored);
         }
-        b.report(decimalComma ? code::decimalComma : code::notANumber,
+        // In a comma-separated file the field was quoted: no converter can tell its comma
+        // from the separators, and the file must be exported again.
+        const bool commaFile = State(b).separator == ',';
+        b.report(!decimalComma ? code::notANumber : commaFile ? code::quotedDecimalComma : code::decimalComma,
                  {.value = lineNo, .text = name, .ints = {column + 1}, .detail = fields[column]});
     } else {
         b.report(code::columnMissing,
