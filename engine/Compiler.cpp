@@ -9,6 +9,7 @@ constexpr int kConstantRedefined = 204024;
 constexpr int kNoSuchBlock = 304021;
 constexpr int kNoSuchOutput = 304022;
 constexpr int kWhere = 5312;
+constexpr int kOutputZero = 204470;
 
 }  // namespace
 
@@ -117,6 +118,13 @@ void Compiler::checkInputsAndParameters() {
                 }
                 r->source = s;
                 if (s->group() != group::kConstantSource) s->addSuccessor(b);
+                // Legal, and the first output; but a model that counts outputs from 0 reads
+                // every other reference one output early.
+                if (r->outputWrittenAsZero()) {
+                    vireoMessage(kOutputZero, {b->name().str(), s->name().str(), r->text()},
+                                 {b->number(), r->blkNum()});
+                    reportPlace(*b, *r);
+                }
             }
         }
         blocks_.restorePos();

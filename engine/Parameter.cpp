@@ -138,6 +138,7 @@ InsInOut::InsInOut(const String& text) {
     if (point > 0) {
         inRange_ = leadingInt(text.left(point - 1).buffer(), n);
         inRange_ = leadingInt(text.mid(point + 1, text.length()).buffer(), m) && inRange_;
+        outputZero_ = m == 0;
         if (m == 0) m = 1;
     } else {
         inRange_ = leadingInt(text.buffer(), n);

@@ -117,11 +117,14 @@ public:
     int line = 0;
     // The reference as the model writes it, such as "2.5" or "-3.1".
     std::string text() const;
+    // Written with output 0 ("2.0", or "2." with none): read as output 1.
+    bool outputWrittenAsZero() const { return outputZero_; }
 
 protected:
     int blockNumber_ = 0;
     int outputNumber_ = 1;
     int negate_ = 0;
+    bool outputZero_ = false;
     std::string written_;
 };
 

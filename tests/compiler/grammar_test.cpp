@@ -288,6 +288,10 @@ TEST(Grammar, ANewcomersSlipsAreRefusedWithWhatToWriteInstead) {
         {"b 1 const\np 1 '0,5'\n", {304019, 5312, 104465}, 104465, "0,5", 2},
         // Arithmetic.
         {"b 1 add\np 1 2*3\n", {305312, 104466}, 104466, "2*3", 2},
+        // A block name one letter off, and a constant name in another case (the note's
+        // {i1} is the block's number).
+        {"b 3 cosnt\n", {304012, 5312, 104468}, 104468, "cosnt", 3},
+        {"c Lat 1\nb 2 add\np 2 LAT\n", {304023, 5312, 104469}, 104469, "LAT", 2},
     };
     for (const Slip& s : slips) {
         const auto run = runModel(s.text);
@@ -298,6 +302,10 @@ TEST(Grammar, ANewcomersSlipsAreRefusedWithWhatToWriteInstead) {
     }
     EXPECT_EQ(runModel("b 2 const\np 2 '-1,25e3'\n").first(104465)["s3"], "-1.25e3");
     EXPECT_EQ(runModel("b 2 add 1 'w.csv'\nb 1 add\n").first(104467)["i2"], "2");
+    EXPECT_EQ(runModel("b 3 cosnt\n").first(104468)["s1"], "CONST");
+    EXPECT_EQ(runModel("c Lat 1\nb 2 add\np 2 LAT\n").first(104469)["s1"], "Lat");
+    // A name far from every block's draws no guess.
+    EXPECT_EQ(runModel("b 3 weather\n").first(104468).head, "");
     // Names that are constants, texts where texts belong and a name that starts a line
     // after a complete statement's value draw no advice.
     for (const std::string fine : {"c X 1\nb 1 add\np 1 X\n", "b 1 add\np 1 'a.csv'\n", "b 1 add\np 1 1\n  2\n"})
