@@ -133,6 +133,17 @@ TEST(Host, ModelFileOfAnotherTypeIsRefused) {
     EXPECT_EQ(r.exitStatus, 1);  // errors were reported: scripts can tell
 }
 
+TEST(Host, AModelFileThatIsAFolderIsNamedSo) {
+    const std::string dir = vireo_test::scratchDirectory("host");
+    std::filesystem::create_directories(dir + "/m.vireo");
+    vireo_test::RunOptions o;
+    o.workingDirectory = dir;
+    const auto r = runVireo({"m.vireo"}, o);
+    EXPECT_EQ(r.codes(), (std::vector<int>{4001, 305310, 4007, 4004}));
+    EXPECT_EQ(r.first(305310)["s1"].rfind(dir + "/m.vireo (a folder) and ", 0), 0u) << r.first(305310)["s1"];
+    EXPECT_EQ(r.exitStatus, 1);
+}
+
 TEST(Host, CompilingNoticeAndItsSuppression) {
     const std::string dir = vireo_test::scratchDirectory("host");
     vireo_test::writeFile(dir + "/sub/m.vireo", "");
