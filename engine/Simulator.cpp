@@ -33,6 +33,8 @@ constexpr int kCycle = 304047;
 constexpr int kNotAllInitialised = 304032;
 constexpr int kBeyondOutputsInUse = 304460;
 constexpr int kNoTimer = 104462;
+constexpr int kChangeBeyondParameters = 204471;
+constexpr int kChangeOfUnusedConstant = 204472;
 
 constexpr int kProcessEnds = 404902;
 constexpr int kProcessCrashes = 404903;
@@ -432,13 +434,20 @@ void Simulator::changeBlockParameter(int blockNumber, int index, float value, ch
     for (unsigned i = 1; i <= model_.length(); ++i) {
         SimulatorBlock* b = model_[i];
         if (b->number() != blockNumber) continue;
+        int reals = 0;
+        bool changed = false;
         forEachReal(b, [&](Parameter&, float& slot, int k) {
+            reals = k;
             if (k != index) return true;
             slot = value;
             b->markParametersChanged();
+            changed = true;
             return false;
         });
-        return;  // an index beyond the block's real parameters changes nothing
+        // An index beyond the block's real parameters changes nothing: an editor and a
+        // model that disagree about the block's parameters, which the user should hear of.
+        if (!changed) vireoMessage(kChangeBeyondParameters, {b->name().str()}, {b->number(), index, reals});
+        return;
     }
 
     if (index != 1) {
@@ -447,16 +456,19 @@ void Simulator::changeBlockParameter(int blockNumber, int index, float value, ch
     }
     // The editor's text holds at most 80 characters and need not end with a NUL.
     const std::size_t length = text != nullptr ? strnlen(text, kPollTextLength) : 0;
+    bool used = false;
     for (unsigned i = 1; i <= model_.length(); ++i) {
         forEachReal(model_[i], [&](Parameter& p, float& slot, int) {
             const Constant* c = p.constHandle();
             if (c != nullptr && c->name().length() == length && std::memcmp(c->name().buffer(), text, length) == 0) {
                 slot = value;
                 model_[i]->markParametersChanged();
+                used = true;
             }
             return true;
         });
     }
+    if (!used) vireoMessage(kChangeOfUnusedConstant, std::string(text != nullptr ? text : "", length));
 }
 
 void Simulator::checkModel() {
