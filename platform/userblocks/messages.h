@@ -23,6 +23,7 @@ using vireo::block::kRuleFills;
     X(cannotWrite, 305911, "s0 s2")                  \
     X(writeFailed, 305912, "s0")                  \
     X(extraColumnNames, 205913, "i8")             \
+    X(textsSwapped, 205473, "s0 s2")              \
     X(cannotRead, 305920, "s0 s2")                   \
     X(noDataRow, 305921, "s0")                    \
     X(notANumber, 305922, "s0 i8 i10 s2")         \

@@ -27,7 +27,9 @@
 // run that fails at initialisation leaves it as it was. From then to the last call the
 // block holds the file's lock, taken before the file is emptied: a second run writing the
 // same file at the same time is refused with an error and leaves the file alone. It
-// starts with a header line: the names of string 2, or in1 ... inN.
+// starts with a header line: the names of string 2, or in1 ... inN. A file name with
+// blanks beside column names of one word with a point (the two texts the other way round)
+// is warned about.
 // Every step makes a row. Rows are held in memory and written out whole, many at a time:
 // a row is written at once when it is the first or the last write-out is half a second
 // old or older, and the held rows also when the run pauses, at the last call (also of a
@@ -238,6 +240,12 @@ void initialise(CsvOutView& b) {
         b.report(code::noFileName);
         return;
     }
+    // The two texts the other way round: a file named by the column names, whose header is
+    // a file name.
+    const std::string names = text(b, 1);
+    if (name.find_first_of(" \t,") != std::string::npos && !names.empty() &&
+        names.find_first_of(" \t,") == std::string::npos && names.find('.') != std::string::npos)
+        b.report(code::textsSwapped, {.text = name, .detail = names});
     if (name != "-") {
         if (!claimFile(b, name, -1, FileUse::writesAfresh)) return;
         const int fd = openExisting(name);

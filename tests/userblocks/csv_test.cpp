@@ -104,6 +104,7 @@ TEST(Csv, FileFaultsAreCountedMessagesNamingFileAndLine) {
         {ubcsvin, {dir + "/short.csv", "1 3"}, 0, 305935, "\ti8=2\ti10=1\ti11=3"},
         {ubcsvout, {dir + "/no/such/dir/x.csv"}, 0, 305911, s0 + "/no/such/dir/x.csv"},
         {ubcsvout, {dir + "/x.csv", "x y z"}, 0, 205913, "\ti8=3"},
+        {ubcsvout, {dir + "/t ghi", "out.csv"}, 0, 205473, s0 + "/t ghi\ts1=CSVOUT\ts2=out.csv"},
     };
     for (const Case& c : cases) {
         const MessageCapture trace;
