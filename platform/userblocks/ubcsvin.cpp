@@ -236,7 +236,8 @@ void initialise(CsvInView& b) {
     }
     if (!listOk) return;  // read by other columns, the file would only give other faults
     // A folder opens for reading as a file does, and fails at its first read.
-    std::FILE* file = std::filesystem::is_directory(name) ? nullptr : std::fopen(name.c_str(), "r");
+    std::error_code notStated;
+    std::FILE* file = std::filesystem::is_directory(name, notStated) ? nullptr : std::fopen(name.c_str(), "r");
     if (file == nullptr) {
         b.report(code::cannotRead, {.text = name, .detail = whyNotOpened(name, false)});
         return;
