@@ -32,6 +32,10 @@ constexpr int kAcceptedTypes = 304027;
 constexpr int kSecondFreeTimer = 304040;
 constexpr int kCycle = 304047;
 constexpr int kNotAllInitialised = 304032;
+constexpr int kBeyondOutputsInUse = 304460;
+constexpr int kNoTimer = 104462;
+constexpr int kChangeBeyondParameters = 204471;
+constexpr int kChangeOfUnusedConstant = 204472;
 
 constexpr int kProcessEnds = 404902;
 constexpr int kProcessCrashes = 404903;
@@ -426,8 +430,16 @@ bool Simulator::callBlocks() {
             vireoMessage(kBye);
             return false;
         }
+        // Legal (a model of properties needs no clock), but a model meant to run over
+        // time that lacks its CALENDAR would end after one pass with nothing said.
+        if (freeTimer_ == nullptr) vireoMessage(kNoTimer);
         vireoMessage(kRunning, conf->vireoVersion());
+        const int errorsBefore = _errors, warningsBefore = _warnings;
         simulate();
+        countBlockMessages();
+        // What the run itself reported is summed up as well: the summary before it
+        // could not count it.
+        if (_errors != errorsBefore || _warnings != warningsBefore) vireoMessage(kSummary, _errors, _warnings);
     }
     return true;
 }
@@ -618,13 +630,20 @@ void Simulator::changeBlockParameter(int blockNumber, int index, float value, ch
     for (unsigned i = 1; i <= model_.length(); ++i) {
         SimulatorBlock* b = model_[i];
         if (b->number() != blockNumber) continue;
+        int reals = 0;
+        bool changed = false;
         forEachReal(b, [&](Parameter&, float& slot, int k) {
+            reals = k;
             if (k != index) return true;
             slot = value;
             b->markParametersChanged();
+            changed = true;
             return false;
         });
-        return;  // an index beyond the block's real parameters changes nothing
+        // An index beyond the block's real parameters changes nothing: an editor and a
+        // model that disagree about the block's parameters, which the user should hear of.
+        if (!changed) vireoMessage(kChangeBeyondParameters, {b->name().str()}, {b->number(), index, reals});
+        return;
     }
 
     if (index != 1) {
@@ -633,16 +652,19 @@ void Simulator::changeBlockParameter(int blockNumber, int index, float value, ch
     }
     // The editor's text holds at most 80 characters and need not end with a NUL.
     const std::size_t length = text != nullptr ? strnlen(text, kPollTextLength) : 0;
+    bool used = false;
     for (unsigned i = 1; i <= model_.length(); ++i) {
         forEachReal(model_[i], [&](Parameter& p, float& slot, int) {
             const Constant* c = p.constHandle();
             if (c != nullptr && c->name().length() == length && std::memcmp(c->name().buffer(), text, length) == 0) {
                 slot = value;
                 model_[i]->markParametersChanged();
+                used = true;
             }
             return true;
         });
     }
+    if (!used) vireoMessage(kChangeOfUnusedConstant, std::string(text != nullptr ? text : "", length));
 }
 
 void Simulator::checkModel() {
@@ -818,6 +840,8 @@ void Simulator::stackSort(SimulatorBlockList& list) {
                     // p waits, directly or through others, for k: it is on the stack, or
                     // it is a loop controller whose body, k among it, is being placed.
                     vireoMessage(kCycle, k->name(), p->name(), k->number(), p->number());
+                    k->reportPlace();
+                    if (p != k) p->reportPlace();
                     k = p = nullptr;
                     stack.clear();
                 } else {
@@ -870,6 +894,25 @@ void Simulator::init() {
     }
     const int listed = static_cast<int>(model_.length());
     if (initialised != listed) vireoMessage(kNotAllInitialised, initialised, listed);
+    checkOutputsInUse();
+}
+
+// A block whose parameters or file set how many of its outputs carry values (a CONST of
+// three values, a CSVIN of six columns) says so at its initialisation: a reference past
+// them would read 0 at every step, a number no block computed.
+void Simulator::checkOutputsInUse() {
+    for (unsigned k = 1; k <= model_.length(); ++k) {
+        SimulatorBlock* b = model_[k];
+        InputList* inputs = b->getInputs();
+        for (unsigned i = 1; inputs != nullptr && i <= inputs->length(); ++i) {
+            const Input* r = (*inputs)[i];
+            const SimulatorBlock* s = r->source;
+            if (s == nullptr || !s->initialised() || r->ioNum() <= s->outputsInUse()) continue;
+            vireoMessage(kBeyondOutputsInUse, {b->name().str(), s->name().str(), r->text()},
+                         {b->number(), s->number(), r->ioNum(), s->outputsInUse()});
+            reportPlace(*b, *r);
+        }
+    }
 }
 
 void Simulator::tini() {

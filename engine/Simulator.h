@@ -32,6 +32,9 @@ public:
     // The initialisation call of every block in calculation order; an error when fewer
     // blocks could be initialised than the list holds.
     void init();
+    // A reference past the outputs a block said at initialisation that it gives is a
+    // counted error naming the reference and where it stands.
+    void checkOutputsInUse();
     // The last call of every block in calculation order.
     void tini();
     // The run loop: steps along the links that the blocks answer, and end-of-run passes,

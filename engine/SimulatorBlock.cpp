@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -24,6 +25,7 @@ constexpr int kTooManyParameters = 304017;
 constexpr int kTooFewStrings = 304018;
 constexpr int kTooManyStrings = 304019;
 constexpr int kStringTooLong = 304031;
+constexpr int kNumberInQuotes = 104465;
 constexpr int kWhere = 5312;
 constexpr int kCalling = 5161;
 constexpr int kStepping = 5162;
@@ -237,12 +239,38 @@ void SimulatorBlock::reportPlace() const {
     if (placeLine_ > 0) vireoMessage(kWhere, String(placeFile_), placeLine_);
 }
 
+namespace {
+
+// A text that reads whole as a number, with a decimal comma taken for a point ("0,5"):
+// the number in the model language's writing, or empty.
+std::string numberInText(const String& text) {
+    std::string t = text.str();
+    const auto first = t.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    t = t.substr(first, t.find_last_not_of(" \t") - first + 1);
+    if (t.find_first_of("0123456789") == std::string::npos || t.find_first_not_of("0123456789+-.,eE") != std::string::npos)
+        return {};
+    if (std::count(t.begin(), t.end(), ',') + std::count(t.begin(), t.end(), '.') > 1) return {};
+    std::replace(t.begin(), t.end(), ',', '.');
+    char* end = nullptr;
+    std::strtod(t.c_str(), &end);
+    return end != nullptr && *end == '\0' ? t : std::string();
+}
+
+}  // namespace
+
 void SimulatorBlock::checkInputsAndParameters() {
     if (!record_) return;
     const IDRecord& id = *record_;
-    auto fail = [this](int code, int given, int bound) {
+    // The parameters' messages name the parameter statement; the inputs' the block's.
+    auto placeOfParameters = [this] {
+        if (parameters_ && parameters_->line > 0) vireoMessage(kWhere, String(parameters_->file), parameters_->line);
+        else reportPlace();
+    };
+    auto fail = [&, this](int code, int given, int bound) {
         vireoMessage(code, name_, number_, given, bound);
-        reportPlace();
+        if (code == kTooFewInputs || code == kTooManyInputs) reportPlace();
+        else placeOfParameters();
         if (markPlumoBlock != nullptr) markPlumoBlock(number_);
     };
 
@@ -264,6 +292,18 @@ void SimulatorBlock::checkInputsAndParameters() {
     if (reals > id.maxParameters) fail(kTooManyParameters, reals, id.maxParameters);
     if (strings < id.minStrings) fail(kTooFewStrings, strings, id.minStrings);
     if (strings > id.maxStrings) fail(kTooManyStrings, strings, id.maxStrings);
+    // Texts where numbers are missing or too many texts stand: a number written in quotes,
+    // as spreadsheet programs write one with a decimal comma, is the likely slip.
+    if (parameters_ && (strings > id.maxStrings || reals < id.minParameters)) {
+        for (unsigned k = 1; k <= parameters_->length(); ++k) {
+            const Parameter* p = (*parameters_)[k];
+            if (p->type() != Parameter::kString) continue;
+            const std::string number = numberInText(p->stringValue());
+            if (number.empty()) continue;
+            vireoMessage(kNumberInQuotes, {p->stringValue().str(), name_.str(), parameters_->file, number},
+                         {parameters_->line, number_});
+        }
+    }
 
     // A text parameter travels in one row of SP; a longer one would not arrive whole.
     if (parameters_) {
@@ -274,7 +314,7 @@ void SimulatorBlock::checkInputsAndParameters() {
             const unsigned length = p->stringValue().length();
             if (length <= static_cast<unsigned>(kRowLength)) continue;
             vireoMessage(kStringTooLong, name_, number_, position, static_cast<int>(length));
-            reportPlace();
+            placeOfParameters();
             if (markPlumoBlock != nullptr) markPlumoBlock(number_);
         }
     }
@@ -321,7 +361,10 @@ bool SimulatorBlock::init() {
     const int n = inputCount();
     IN_ = inputs_ ? zeroed<float>(n) : nullptr;
     OUT_ = zeroed<float>(id.outputCount);
-    IP_ = zeroed<int>(id.ipSize);  // at least the protocol slots: the loader refuses fewer
+    // At least the protocol slots (the loader refuses fewer), and the count slots after
+    // the block's own.
+    namespace counts = vireo::protocol::counts;
+    IP_ = zeroed<int>(id.ipSize + counts::kSlots);
     RP_ = zeroed<float>(id.rpSize);
     DP_ = zeroed<double>(id.dpSize);
     BP_ = zeroed<float>(id.maxParameters);
@@ -331,8 +374,8 @@ bool SimulatorBlock::init() {
         std::memset(SP_.get(), ' ', static_cast<std::size_t>(id.maxStrings) * kRowLength);
     }
 
+    int real = 0;
     if (parameters_) {
-        int real = 0;
         int text = 0;
         for (Parameter* p = parameters_->first(); p != nullptr; p = parameters_->next()) {
             if (p->type() == Parameter::kReal) {
@@ -359,11 +402,18 @@ bool SimulatorBlock::init() {
     if (group_ == group::kTimer) attention_ |= kProgress;
     if (updateInOut != nullptr || toEditor_ != nullptr || group_ == group::kLoop) attention_ |= kAfterCall;
 
+    IP_[ipSlot::kParameterState] = vireo::protocol::parameterState::kCounts;
+    IP_[id.ipSize + counts::kParametersGiven] = real;
+    IP_[id.ipSize + counts::kOutputsInUse] = counts::kAsDeclared;
+    const int warningsBefore = *vireo_tools_warning_counter();
     const int status = callOutsideSteps(callMode::kInit);
+    IP_[ipSlot::kParameterState] &= ~vireo::protocol::parameterState::kCounts;
+    const int inUse = IP_[id.ipSize + counts::kOutputsInUse];
+    outputsInUse_ = inUse >= 0 && inUse < outputCount_ ? inUse : outputCount_;
     if (status > 299999) {
         if (markPlumoBlock != nullptr) markPlumoBlock(number_);
-    } else if (status > 199999) {
-        ++_warnings;
+    } else if (status > 199999 && *vireo_tools_warning_counter() == warningsBefore) {
+        ++_warnings;  // answered without a message: counted all the same, as a warning is
     }
 
     const int steps = IP_[ipSlot::kTimerSteps];
@@ -394,16 +444,15 @@ int SimulatorBlock::callOutsideSteps(int mode) {
     calling_ = this;
     callingMode_ = mode;
     blockFunction_(IN_.get(), OUT_.get(), IP_.get(), RP_.get(), DP_.get(), BP_.get(), SP_.get());
+    countBlockMessages();
     const int status = IP_[ipSlot::kStatus];
     if (status > 299999) countAnsweredError(status, reportedBefore, mode);
     return status;
 }
 
 void SimulatorBlock::countAnsweredError(int status, int reportedBefore, int mode) const {
-    if (*vireo_tools_error_counter() != reportedBefore) {
-        ++_errors;
-        return;
-    }
+    // A reported error is counted with the messages of blocks.
+    if (*vireo_tools_error_counter() != reportedBefore) return;
     const char* call = mode == callMode::kInit ? "initialisation" : mode == callMode::kStep ? "step" : "last call";
     vireoMessage(kUnreportedError, name_, String(call), number_, status);  // counted as the error it is
 }

@@ -148,9 +148,10 @@ public:
     bool init();
     // The closing last call.
     void tini();
-    // Counts the error status a call answered; an error the block did not report itself
-    // (the count of reported errors still stands at `reportedBefore`) is reported here,
-    // naming the block and the call, so that no failed run ends without a word.
+    // An error status a call answered that the block did not report itself (the count of
+    // reported errors still stands at `reportedBefore`) is reported here, naming the block
+    // and the call, so that no failed run ends without a word; a reported one is counted
+    // with the messages of blocks.
     void countAnsweredError(int status, int reportedBefore, int callMode) const;
     // The initialisation or the closing last call: the protocol slots set, the block
     // called, an error it answers counted; returns its status.
@@ -180,6 +181,7 @@ public:
     float* IN() { return IN_.get(); }
     float* OUT() { return OUT_.get(); }
     int* IP() { return IP_.get(); }
+    bool initialised() const { return IP_ != nullptr; }
     float* RP() { return RP_.get(); }
     double* DP() { return DP_.get(); }
     float* BP() { return BP_.get(); }
@@ -187,6 +189,10 @@ public:
     BlockFunction blockFunction() const { return blockFunction_; }
     // IP slots the block declared; 0 before init().
     int ipSize() const { return ipSize_; }
+    // The outputs that carry values in this model: the declared outputs, or fewer where
+    // the block said at its initialisation that its parameters or file use fewer; 0
+    // before init().
+    int outputsInUse() const { return outputsInUse_; }
 
     // The block being called (or called last), and how (a callMode): for the report of a
     // library that ends the process in the middle of a call. Null before the first call.
@@ -297,6 +303,7 @@ protected:
     BlockToPlumoHook toEditor_ = nullptr;  // blockToPlumo under -j with -d
     int ipSize_ = 0;
     int outputCount_ = 0;
+    int outputsInUse_ = 0;
 };
 
 // A block that owns a sub-model: timers, iteration blocks and loop tops.

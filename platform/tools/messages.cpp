@@ -220,6 +220,7 @@ namespace {
 
 // Messages are reported from one thread only: the engine has no threads.
 int errorCount = 0;
+int warningCount = 0;
 
 vireo_output_closed_hook outputClosedHook = nullptr;
 
@@ -445,6 +446,7 @@ void msg(const int* iarr, const float* rarr, const char* sarr, size_t rowLength)
     writeOutput(line);
     appendTrace(traceRecord(code, v));
     if (code >= 300000) ++errorCount;
+    else if (code >= 200000) ++warningCount;
 }
 
 void ftext(const char* text, size_t length) {
@@ -477,6 +479,11 @@ const int* vireo_tools_error_counter(void) {
 
 void vireo_tools_reset_error_count(void) {
     errorCount = 0;
+    warningCount = 0;
+}
+
+const int* vireo_tools_warning_counter(void) {
+    return &warningCount;
 }
 
 void vireo_tools_on_output_closed(vireo_output_closed_hook hook) { outputClosedHook = hook; }

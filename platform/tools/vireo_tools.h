@@ -42,6 +42,10 @@ VIREO_TOOLS_API void vireo_tools_reset_error_count(void);
 /* The same count where it is kept: the engine reads it around every block call to tell
  * an error a block reported from one it only answered. */
 VIREO_TOOLS_API const int* vireo_tools_error_counter(void);
+/* Messages with codes from 200000 to 299999 reported since the library was loaded (the
+ * reset above resets it too): with the count of errors, what the engine's summary counts
+ * of the messages blocks sent. */
+VIREO_TOOLS_API const int* vireo_tools_warning_counter(void);
 /* Standard output whose reader is gone (a write fails with EPIPE: the process ignores
  * SIGPIPE): msg and ftext call the hook once, so that the run's owner can stop a run that
  * nobody follows any more. */

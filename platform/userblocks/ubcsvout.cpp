@@ -27,7 +27,9 @@
 // run that fails at initialisation leaves it as it was. From then to the last call the
 // block holds the file's lock, taken before the file is emptied: a second run writing the
 // same file at the same time is refused with an error and leaves the file alone. It
-// starts with a header line: the names of string 2, or in1 ... inN.
+// starts with a header line: the names of string 2, or in1 ... inN. A file name with
+// blanks beside column names of one word with a point (the two texts the other way round)
+// is warned about.
 // Every step makes a row. Rows are held in memory and written out whole, many at a time:
 // a row is written at once when it is the first or the last write-out is half a second
 // old or older, and the held rows also when the run pauses, at the last call (also of a
@@ -270,11 +272,17 @@ void initialise(CsvOutView& b) {
         b.report(code::noFileName);
         return;
     }
+    // The two texts the other way round: a file named by the column names, whose header is
+    // a file name.
+    const std::string names = text(b, 1);
+    if (name.find_first_of(" \t,") != std::string::npos && !names.empty() &&
+        names.find_first_of(" \t,") == std::string::npos && names.find('.') != std::string::npos)
+        b.report(code::textsSwapped, {.text = name, .detail = names});
     if (name != "-") {
         if (!claimFile(b, name, -1, FileUse::writesAfresh)) return;
         const int fd = openExisting(name);
         if (fd == -2 || (fd == -1 && !writable(name))) {
-            b.report(code::cannotWrite, {.text = name});
+            b.report(code::cannotWrite, {.text = name, .detail = whyNotOpened(name, true)});
             return;
         }
         // Claimed again with the descriptor, through which the run locks and empties the
@@ -296,7 +304,8 @@ Output* start(CsvOutView& b) {
     if (o->fd < 0) o->fd = ::open(text(b, 0).c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
     const bool held = o->fd >= 0 && !o->console && !lockFile(o->fd);
     if (o->fd < 0 || held) {
-        b.report(held ? code::heldByAnotherRun : code::cannotWrite, {.text = b.trimmedText(0)});
+        b.report(held ? code::heldByAnotherRun : code::cannotWrite,
+                 {.text = b.trimmedText(0), .detail = held ? std::string() : whyNotOpened(text(b, 0), true)});
         shut(b);
         s.progress = unusable;
         return nullptr;
@@ -334,7 +343,8 @@ Output* reopen(CsvOutView& b) {
     if (name == "-") return keep(b, new Output(STDOUT_FILENO, true));
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0 || !lockFile(fd)) {
-        b.report(fd < 0 ? code::cannotWrite : code::heldByAnotherRun, {.text = name});
+        b.report(fd < 0 ? code::cannotWrite : code::heldByAnotherRun,
+                 {.text = name, .detail = fd < 0 ? whyNotOpened(name, true) : std::string()});
         if (fd >= 0) ::close(fd);
         return nullptr;
     }

@@ -76,6 +76,27 @@ TEST(Host, AnUnknownOptionIsAnErrorAndNothingRuns) {
     EXPECT_EQ(runVireo({"-Syntax", "m.vireo"}, o).exitStatus, 0);
 }
 
+TEST(Host, ASecondModelFileIsAnErrorAndNothingRuns) {
+    const std::string dir = vireo_test::scratchDirectory("host");
+    vireo_test::writeFile(dir + "/a.vireo", "b 1 CALENDAR\np 1 2023 1 1 0 2 1\n");
+    vireo_test::writeFile(dir + "/b.vireo", "b 1 CALENDAR\np 1 2023 1 1 0 3 1\n");
+    vireo_test::RunOptions o;
+    o.workingDirectory = dir;
+    // Whichever comes first, with options between them or after: the second is named,
+    // neither is compiled, and the working directory stays the first model's.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"a.vireo", "b.vireo"},
+                                                 {"-s", "b.vireo", "-c", "a.vireo"},
+                                                 {"a.vireo", "b.vireo", "-b"}}) {
+        const auto r = runVireo(args, o);
+        EXPECT_EQ(r.codes(), std::vector<int>{304461}) << args[1];
+        const std::string first = args[0] == "-s" ? "b.vireo" : "a.vireo";
+        EXPECT_EQ(r.first(304461)["s0"], first == "a.vireo" ? "b.vireo" : "a.vireo");
+        EXPECT_EQ(r.first(304461)["s1"], first);
+        EXPECT_EQ(r.exitStatus, 1);
+        EXPECT_EQ(vireo_test::callsOf(r.trace, "set_working_directory").size(), 1u);
+    }
+}
+
 TEST(Host, StartUpCallsInTheirOrder) {
     // A model of a type the engine refuses: the start-up and the registry's calls alone.
     const std::string dir = vireo_test::scratchDirectory("host");
@@ -112,6 +133,17 @@ TEST(Host, ModelFileOfAnotherTypeIsRefused) {
     EXPECT_EQ(r.trace[r.trace.size() - 3]["s0"], ".vireo and .plumo");
     EXPECT_EQ(r.trace[r.trace.size() - 2]["i1"], "2");  // the refusal is counted, not hidden
     EXPECT_EQ(r.exitStatus, 1);  // errors were reported: scripts can tell
+}
+
+TEST(Host, AModelFileThatIsAFolderIsNamedSo) {
+    const std::string dir = vireo_test::scratchDirectory("host");
+    std::filesystem::create_directories(dir + "/m.vireo");
+    vireo_test::RunOptions o;
+    o.workingDirectory = dir;
+    const auto r = runVireo({"m.vireo"}, o);
+    EXPECT_EQ(r.codes(), (std::vector<int>{4001, 305310, 4007, 4004}));
+    EXPECT_EQ(r.first(305310)["s1"].rfind(dir + "/m.vireo (a folder) and ", 0), 0u) << r.first(305310)["s1"];
+    EXPECT_EQ(r.exitStatus, 1);
 }
 
 TEST(Host, CompilingNoticeAndItsSuppression) {

@@ -110,6 +110,7 @@ TEST(Csv, FileFaultsAreCountedMessagesNamingFileAndLine) {
         {ubcsvin, {dir + "/short.csv", "1 3"}, 0, 305935, "\ti8=2\ti10=1\ti11=3"},
         {ubcsvout, {dir + "/no/such/dir/x.csv"}, 0, 305911, s0 + "/no/such/dir/x.csv"},
         {ubcsvout, {dir + "/x.csv", "x y z"}, 0, 205913, "\ti8=3"},
+        {ubcsvout, {dir + "/t ghi", "out.csv"}, 0, 205473, s0 + "/t ghi\ts1=CSVOUT\ts2=out.csv"},
     };
     for (const Case& c : cases) {
         const MessageCapture trace;
@@ -190,6 +191,102 @@ TEST(Csv, OneSeparatorPerFileAndEveryFieldReadIsANumberFromEndToEnd) {
     EXPECT_EQ(readAll(dir + "/mixed.csv", "", 2, &said), (std::vector<std::vector<float>>{{1, 2}}));
     EXPECT_EQ(said[0]["i10"], "1");
     EXPECT_EQ(said[0]["s2"], "3;4");
+}
+
+TEST(Csv, RowsAreHeldToTheirHeaderAndWrittenDecimalCommasAreNamed) {
+    const std::string dir = vireo_test::scratchDirectory("csv");
+    std::vector<vireo_test::TraceRecord> said;
+    struct Case {
+        std::string text;
+        std::vector<std::vector<float>> rows;  // given before the refusal
+        int code;
+        std::string values;  // part of the refusal's trace record
+    };
+    const std::vector<Case> cases = {
+        // Wider and narrower than the header, at the first data row and later; a comma
+        // file's row wider than its header is taken for decimal commas ("1,5" and 2).
+        {"a,b\n1,5,2\n", {}, 305471, "\ti8=2\ti10=3\ti11=2\ti12=1"},
+        {"a,b,c\n1,5\n", {}, 305470, "\ti8=2\ti10=2\ti11=3\ti12=1"},
+        {"# from the logger\na;b\n1;2\n3;4;5\n", {{1, 2}}, 305470, "\ti8=4\ti10=3\ti11=2\ti12=2"},
+        // A weather file converted with sed 's/\./,/g': every number with a fraction in two.
+        {"t,G,D\n1,0,0\n2,512,5,88,25\n", {{1, 0, 0}}, 305471, "\ti8=3\ti10=5\ti11=3\ti12=1"},
+        {"t,G,D\n0,5,120,5,40,25\n", {}, 305471, "\ti8=2\ti10=6\ti11=3"},
+        // A spreadsheet's comma file in a decimal-comma locale quotes such numbers: the field
+        // is named whole, and the advice is that of a comma file.
+        {"a,b\n\"0,5\",\"1,5\"\n", {}, 305472, "\ti8=2\ti10=1" + std::string("\ts0=") + dir + "/x.csv\ts1=CSVIN\ts2=0,5"},
+        {"a;b\n\"0,5\";\"1,5\"\n", {}, 305940, "\ts2=0,5"},
+    };
+    for (const Case& c : cases) {
+        writeFile(dir + "/x.csv", c.text);
+        EXPECT_EQ(readAll(dir + "/x.csv", "", static_cast<int>(c.rows.empty() ? 1 : c.rows[0].size()), &said), c.rows)
+            << c.text;
+        ASSERT_FALSE(said.empty()) << c.text;
+        EXPECT_EQ(said.back().code(), c.code) << c.text;
+        EXPECT_NE(said.back().line.find(c.values), std::string::npos) << said.back().line;
+    }
+    // A header that ends in a separator names no column more; quoted fields are read
+    // without their quotes, names and numbers alike.
+    for (const std::string text : {"a,b,\n1.5,-2\n3,4.25\n", "\"a\",\"b\"\n\"1.5\", -2\n3,\"4.25\"\n",
+                                   "\"wind, m/s\";b\n1.5;-2\n3;4.25\n"}) {
+        writeFile(dir + "/x.csv", text);
+        EXPECT_EQ(readAll(dir + "/x.csv", "", 2, &said), (std::vector<std::vector<float>>{{1.5f, -2}, {3, 4.25f}}))
+            << text;
+        EXPECT_EQ(said.size(), 1u) << text;  // the end of the file
+    }
+}
+
+TEST(Csv, AByteOrderMarkIsReadAsNothing) {
+    // Spreadsheet programs save "CSV UTF-8" with a byte-order mark first: the file reads
+    // exactly as without it, with a header or without (where the mark made the first data
+    // row a header), and starting again at its first row.
+    const std::string dir = vireo_test::scratchDirectory("csv");
+    for (const std::string text : {"a,b\n1,2\n3,4\n", "1,2\n3,4\n", "1;2\n3;4\n", "1 2\n3 4\n", "\"1\",2\n3,4\n"}) {
+        for (const float rule : {0.0f, 2.0f}) {
+            std::vector<std::vector<std::vector<float>>> read;
+            std::vector<std::vector<int>> codes;
+            for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+                writeFile(dir + "/x.csv", mark + text);
+                const MessageCapture trace;
+                Block in(ubcsvin, 2, {}, {rule}, {dir + "/x.csv"});
+                in.init();
+                std::vector<std::vector<float>> rows;
+                bool stop = in.IP[0] != 0;
+                for (int k = 0; k < 5 && !stop; ++k) {
+                    in.call(stop);
+                    if (!stop) rows.push_back({in.OUT[0], in.OUT[1]});
+                }
+                read.push_back(rows);
+                codes.push_back(trace.codes());
+            }
+            EXPECT_EQ(read[1], read[0]) << text << rule;
+            EXPECT_EQ(codes[1], codes[0]) << text << rule;
+            EXPECT_EQ(read[0].front(), (std::vector<float>{1, 2})) << text << rule;
+        }
+    }
+}
+
+TEST(Csv, AFileThatCannotBeOpenedIsNamedWithWhereItWasLookedForAndWhy) {
+    const std::string dir = vireo_test::scratchDirectory("csv");
+    std::filesystem::create_directories(dir + "/folder");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {dir + "/missing.csv", "there is no file " + dir + "/missing.csv"},
+        {dir + "/no/such/x.csv", "there is no folder " + dir + "/no/such"},
+        {dir + "/folder", dir + "/folder is a folder, not a file"},
+    };
+    for (const auto& [name, why] : cases) {
+        const MessageCapture trace;
+        Block in(ubcsvin, 2, {}, {}, {name});
+        in.init();
+        ASSERT_EQ(trace.codes(), std::vector<int>{305920}) << name;
+        EXPECT_EQ(trace.records()[0]["s0"], name);
+        EXPECT_EQ(trace.records()[0]["s2"], why);
+    }
+    const MessageCapture trace;
+    Block one(1, 1, [](Block& b) { b.OUT[0] = 1; });
+    Block out(ubcsvout, 2, {{&one, 1}}, {}, {dir + "/folder"});
+    out.init();
+    ASSERT_EQ(trace.codes(), std::vector<int>{305911});
+    EXPECT_EQ(trace.records()[0]["s2"], dir + "/folder is a folder, not a file");
 }
 
 TEST(Csv, ColumnListReadsOnlyTheColumnsItNamesInItsOrder) {

@@ -68,7 +68,7 @@ using block::kRuleFills;
     X(badArea, 305223, "i10 r0 s0")                \
     X(reducerTooSteep, 305281, "r0")               \
     X(negativeDrop, 305167, "r0")                  \
-    X(bendRatioOutside, 105215, "r0")              \
+    X(bendRatioOutside, 205475, "r0")              \
     X(aspectRatioOutside, 205209, "r0")            \
     X(frictionWithoutRoot, 305210, "r0 r1")        \
     X(iterationLimit, 305063, "")                  \

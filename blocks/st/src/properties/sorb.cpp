@@ -52,7 +52,8 @@
 // 4000 c, at least 0; model 4 is 88.94 exp(8.38 (0.3 - 0.125 c)). Model 3 is a sorbent
 // solution: the vapour pressure 10$^{a - b/T}$, with a and b cubic in the mass fraction,
 // and enthalpies by separate fits above and below 552 kPa, which do not meet there.
-// Outputs a model does not name keep their values. The logarithm of a vapour pressure of
+// Outputs a model does not name keep their values; a reference past the last output the
+// model names is an error at initialisation. The logarithm of a vapour pressure of
 // 0 is held at that of the smallest float (-87.3). A step with an input that is not a
 // finite number, or whose results are not, changes no output and is warned about.
 //#end
@@ -254,6 +255,15 @@ void sorb_block::init(View& b) {
     s.model = b.whole<P::model>(1);
     s.tolerance = b.par<P::tolerance>();
     s.iterations = b.whole<P::iterations>();
+    // The last output the model names: a reference past it would read 0 at every step.
+    const bool corrected = b.par<P::model>() > 0.0f;
+    switch (s.model) {
+        case 1: b.setOutputsInUse(corrected ? 3 : 7); break;
+        case 2:
+        case 4: b.setOutputsInUse(2); break;
+        case 3: b.setOutputsInUse(10); break;
+        default: break;
+    }
 }
 
 void sorb_block::step(View& b) {

@@ -22,7 +22,7 @@
 //#Outputs
 //#OUT[1--201] The temperatures of the n nodes, node 1 at the top ($^\circ$C); after them
 // the stored energy, the sum of $c_p m T$ over the nodes, relative to 0 $^\circ$C (J); the
-// outputs beyond are not written
+// outputs beyond are not written, and a reference to one is an error at initialisation
 //#Parameters
 //#BP[0] Volume of the tank, above 0 (m$^3$)
 //#BP[1] Number of nodes n, a whole number from 2 to 200 (-)
@@ -114,6 +114,8 @@ void tankst_block::init(View& b) {
     const auto shape = shapeOf(b, b.whole<P::nodes>());
     if (!shape) return;
     s.nodes = shape->nodes;
+    // The node temperatures and the stored energy: the outputs beyond are never written.
+    b.setOutputsInUse(s.nodes + 1);
     std::array<double, tank::kMaxNodes> t{};
     t.fill(b.par<P::start>());
     std::copy_n(t.begin(), s.nodes, s.start.begin());
