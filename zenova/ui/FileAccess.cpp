@@ -105,8 +105,8 @@ private:
     int fd_;
 };
 
-// The old contents of a file written in place stand beside it under this name and six
-// letters, so that a write cut off midway never loses them.
+// The old contents of a file written in place stand beside it under its name, this and six
+// characters, so that a write cut off midway never loses them.
 constexpr char kOldCopyInfix[] = ".old-";
 
 QString oldCopyPrefix(const QFileInfo& file) { return file.absolutePath() + '/' + file.fileName() + kOldCopyInfix; }
