@@ -37,12 +37,23 @@ START = ephem.Date("1995/01/01 00:00:00")
 
 
 # The centuries: the clock times of the faults seen at Berlin, then instants every 4.3
-# years or so from 1800 to 2300 at three of the sites.
+# years or so from 1800 to 2300 at three of the sites, then the worst instants below.
 CENTURY_SITES = ("Berlin", "New York", "Sydney")
 CENTURY_INSTANTS = 117
 CENTURY_STEP_DAYS = 1571.3
 CENTURY_START = ephem.Date("1800/01/01 00:00:00")
 EPOCH = datetime.datetime(1899, 12, 31, 12)  # ephem's day 0
+
+# Instants (universal time) and sites where a sweep of 60 000 random instants from 1800 to
+# 2300 found the method's declination farthest off, all in the 2200s; each on the zone of
+# its longitude.
+WORST_INSTANTS = [
+    ("2281/09/29 21:27", 62.1824, 109.9203),
+    ("2281/10/28 10:50", 65.9253, 85.0262),
+    ("2245/09/07 10:52", 68.7853, 12.9367),
+    ("2245/09/08 05:59", -61.1836, -73.0417),
+    ("2263/09/21 00:51", 27.7147, 115.7828),
+]
 
 
 def row(site, k):
@@ -64,6 +75,8 @@ def century_rows():
         site = sites[name]
         for k in range(CENTURY_INSTANTS):
             yield row_at(site, round((CENTURY_START + k * CENTURY_STEP_DAYS + 0.29 * SITES.index(site)) * 1440.0))
+    for instant, lat, lon in WORST_INSTANTS:
+        yield row_at(("worst", lat, lon, float(round(lon / 15.0))), round(ephem.Date(instant) * 1440.0))
 
 
 def row_at(site, minutes):

@@ -73,10 +73,15 @@ TEST(Moonae2, AgreesWithAnIndependentEphemerisOverFortyYearsAndEightSites) {
 
 TEST(Moonae2, AgreesWithAnIndependentEphemerisFrom1800To2300) {
     // The same from 1800 to 2300 at three sites, with the clock times of the faults seen at
-    // Berlin (15 June 2100 and 2200, 22:00 on UTC+1) first, held to the tolerances of the
-    // forty years: the method keeps them over these centuries (its worst here 0.22 degree
-    // in azimuth, 0.26 in elevation, 0.08 in declination).
-    double azimuthArc = 0, elevation = 0, declination = 0, hourAngle = 0, phase = 0;
+    // Berlin (15 June 2100 and 2200, 22:00 on UTC+1) first and the instants where a random
+    // sweep found the method farthest off last. From 1900 to 2099 the tolerances of the
+    // forty years hold; beyond, the page's wider ones (the worst of the sweep: 0.29 degree
+    // in azimuth, 0.32 in elevation, 0.124 in declination).
+    struct Tolerance {
+        double azimuthArc, elevation, declination, hourAngle, phase;
+    };
+    constexpr Tolerance kWithin{0.3, 0.3, 0.1, 0.3, 2.0}, kBeyond{0.35, 0.35, 0.13, 0.3, 2.2};
+    Tolerance worst[2] = {};
     int compared = 0;
     for (const MoonPlace& p : kMoonCenturies) {
         BlockInstance b = moon(float(p.latitude), float(p.longitudeEast), float(p.zoneEast));
@@ -84,21 +89,28 @@ TEST(Moonae2, AgreesWithAnIndependentEphemerisFrom1800To2300) {
         const auto out = b.step({float(p.year), float(p.month), float(p.day), float(p.hour), float(p.minute)});
         SCOPED_TRACE(testing::Message() << p.year << "-" << p.month << "-" << p.day << " " << p.hour << ":" << p.minute
                                         << " at " << p.latitude);
-        EXPECT_NEAR(out[2], p.declination, 0.1);
-        declination = std::max(declination, std::fabs(out[2] - p.declination));
-        hourAngle = std::max(hourAngle, std::fabs(angleBetween(out[3], p.hourAngle)) * std::cos(rad(p.declination)));
-        phase = std::max(phase, std::fabs(out[4] - p.phaseAngle));
+        Tolerance& w = worst[p.year >= 1900 && p.year <= 2099 ? 0 : 1];
+        w.declination = std::max(w.declination, std::fabs(out[2] - p.declination));
+        w.hourAngle = std::max(w.hourAngle, std::fabs(angleBetween(out[3], p.hourAngle)) * std::cos(rad(p.declination)));
+        w.phase = std::max(w.phase, std::fabs(out[4] - p.phaseAngle));
         if (p.elevation < 5.0) continue;
         ++compared;
-        azimuthArc = std::max(azimuthArc, std::fabs(angleBetween(out[0], p.azimuth)) * std::cos(rad(p.elevation)));
-        elevation = std::max(elevation, std::fabs(out[1] - (p.elevation + refraction(p.elevation))));
+        w.azimuthArc = std::max(w.azimuthArc, std::fabs(angleBetween(out[0], p.azimuth)) * std::cos(rad(p.elevation)));
+        w.elevation = std::max(w.elevation, std::fabs(out[1] - (p.elevation + refraction(p.elevation))));
     }
     EXPECT_GT(compared, 100);
-    EXPECT_LE(azimuthArc, 0.3);
-    EXPECT_LE(elevation, 0.3);
-    EXPECT_LE(declination, 0.1);
-    EXPECT_LE(hourAngle, 0.3);
-    EXPECT_LE(phase, 2.0);
+    for (int k = 0; k < 2; ++k) {
+        const Tolerance& t = k == 0 ? kWithin : kBeyond;
+        SCOPED_TRACE(k == 0 ? "1900 to 2099" : "1800 to 1899 and 2100 to 2300");
+        EXPECT_LE(worst[k].azimuthArc, t.azimuthArc);
+        EXPECT_LE(worst[k].elevation, t.elevation);
+        EXPECT_LE(worst[k].declination, t.declination);
+        EXPECT_LE(worst[k].hourAngle, t.hourAngle);
+        EXPECT_LE(worst[k].phase, t.phase);
+    }
+    // The worst instants lie beyond the forty years' declination tolerance: the page's
+    // wider one is needed, not a margin.
+    EXPECT_GT(worst[1].declination, kWithin.declination);
 }
 
 TEST(Moonae2, BelowMinusOneDegreeRefractionHoldsItsValueThere) {
@@ -115,6 +127,34 @@ TEST(Moonae2, BelowMinusOneDegreeRefractionHoldsItsValueThere) {
         ++below;
     }
     EXPECT_GT(below, 400);
+}
+
+TEST(Moonae2, MovesSmoothlyFromMinuteToMinuteAcrossTheCenturies) {
+    // The moon's topocentric declination changes by at most about 0.6 degree an hour (its
+    // orbit and the parallax turning with the earth), and that rate itself barely changes
+    // within a minute: the second difference of minute-by-minute declinations is of the
+    // order of 1e-5 degree. A day number carried in single precision holds the orbit still
+    // for 11 minutes at a time two centuries from 2000 and then jumps (0.04 degree).
+    struct Case {
+        int year;
+        float latitude, longitudeEast, zoneEast;
+    };
+    for (const Case c : {Case{1800, 52.52f, 13.4f, 1}, Case{1850, -33.87f, 151.21f, 10}, Case{2000, 0, 32.6f, 3},
+                         Case{2250, 40.71f, -74.01f, -5}, Case{2299, 69.65f, 18.96f, 1}}) {
+        SCOPED_TRACE(c.year);
+        BlockInstance b = moon(c.latitude, c.longitudeEast, c.zoneEast);
+        vireo_test::messagesOf([&] { ASSERT_EQ(b.init(), 0); });
+        std::vector<double> declination;
+        for (int minute = 0; minute <= 180; ++minute)
+            declination.push_back(b.step({float(c.year), 6, 15, float(21 + minute / 60), float(minute % 60)})[2]);
+        double worst = 0;
+        for (std::size_t k = 1; k + 1 < declination.size(); ++k) {
+            const double step = declination[k] - declination[k - 1];
+            EXPECT_LE(std::fabs(step), 0.6 / 60) << k;
+            worst = std::max(worst, std::fabs(declination[k + 1] - 2 * declination[k] + declination[k - 1]));
+        }
+        EXPECT_LE(worst, 2e-4);
+    }
 }
 
 TEST(Moonae2, DayNumberCountsFromTheStartOf2000From1800To2300) {

@@ -13,7 +13,7 @@ using block::kRuleFills;
     X(badAngleUnit, 305006, kRuleFills)          \
     X(badMode, 305011, block::kNamedRuleFills)   \
     X(badLatitude, 305033, "r0")                 \
-    X(badTimeZone, 305034, "r0 s0")                 \
+    X(badTimeZone, 305034, "r0 s0")              \
     X(badAxisTilt, 305081, block::kNamedRuleFills) \
     X(badLongitude, 305082, "r0")                \
     X(shadingNeedsTilt, 305132, "")              \
@@ -33,7 +33,7 @@ using block::kRuleFills;
     X(atSea, 202129, "s0")                       \
     X(rotationsNotSettled, 205097, "")           \
     X(rotationNotSettled, 205098, "r0 r1")       \
-    X(zoneFarFromLongitude, 205135, "r0 r1 s0")     \
+    X(zoneFarFromLongitude, 205135, "r0 r1 s0")  \
     X(genvNegativeSpeed, 305291, kRuleFills)     \
     X(genvNegativeSpectrum, 305292, kRuleFills)  \
     X(genvNegativeCube, 305293, kRuleFills)      \

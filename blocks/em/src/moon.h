@@ -30,8 +30,9 @@ struct MoonPosition {
 
 // d: day number plus the fraction of the day in universal time (ut, which may lie outside
 // 0..1 where the time zone carries the clock time into another day); latitude north and
-// longitude east positive.
-MoonPosition moonPosition(float d, float ut, double latitude, double longitudeEast);
+// longitude east positive. d is a double: a float's step is 11 minutes of the moon's
+// orbit (0.05 degree) a century away from 2000 and more beyond.
+MoonPosition moonPosition(double d, float ut, double latitude, double longitudeEast);
 
 }  // namespace vireo::em
 

@@ -33,10 +33,11 @@
 //#Remarks
 // Mean orbital elements of the moon and the sun with the main perturbation terms, about
 // a quarter of a degree from the moon's true place: against an accurate ephemeris within
-// 0.3 degree in azimuth and elevation and 0.1 in declination from 1800 to 2300, the years
-// it was measured over. The days are counted by the Gregorian calendar, right in any year. The elevation is taken with the
-// geocentric latitude of the site and the phase angle with the sun's mean longitude,
-// which may put them up to 0.2 and 2 degrees off. Refraction is added at every
+// 0.3 degree in azimuth and elevation and 0.1 in declination from 1900 to 2099, and within
+// 0.35 and 0.13 from 1800 to 2300, the years it was measured over; the phase angle within
+// 2.2 degrees. The days are counted by the Gregorian calendar, right in any year. The
+// elevation is taken with the geocentric latitude of the site and the phase angle with the
+// sun's mean longitude, which may put them up to 0.2 and 2 degrees off. Refraction is added at every
 // elevation; below -1 degree it keeps its value at -1 degree. A clock time that makes
 // no number gives zeros. The site is checked as SUNAE2's, as it is given, at
 // initialisation and after a change during the run.
@@ -52,7 +53,7 @@
 
 namespace vireo::em {
 
-MoonPosition moonPosition(float dayNumber, float ut, double latitude, double longitudeEast) {
+MoonPosition moonPosition(double dayNumber, float ut, double latitude, double longitudeEast) {
     using namespace degrees;
     const double d = dayNumber;
 
@@ -158,7 +159,7 @@ void moonae2_block::step(View& b) {
     const long long day = moonDayNumber(block::nearestInt(b.in(0)), block::nearestInt(b.in(1)), block::nearestInt(b.in(2)));
     // The zone as given: reduced into 0..24 it would put every western site a day early.
     const float ut = (b.in(3) - p.zoneEast + b.in(4, 0.0f) / 60.0f + b.in(5, 0.0f) / 3600.0f) / 24.0f;
-    const float d = static_cast<float>(day) + ut;
+    const double d = static_cast<double>(day) + ut;
     MoonPosition m{};
     if (std::isfinite(d) && std::isfinite(ut) && std::isfinite(p.latitude) && std::isfinite(p.longitudeEast))
         m = moonPosition(d, ut, p.latitude, p.longitudeEast);
