@@ -99,7 +99,7 @@ TEST(Initialisation, AWarningIsCountedAndTheRunGoesOn) {
 
 TEST(Initialisation, AModelThatFailsItsCheckIsNeverInitialised) {
     const auto run = runModel("b 1 add 2\nb 2 add 1\n", {"-s"});
-    EXPECT_EQ(run.codes(), (Codes{4001, 304047, 4004, 4999}));
+    EXPECT_EQ(run.codes(), (Codes{4001, 304047, 104710, 5312, 104710, 5312, 4004, 4999}));
     EXPECT_TRUE(run.probeLog.empty());
 }
 
