@@ -129,12 +129,14 @@ using block::kRuleFills;
     X(badStreamHeatCapacity, 305184, kRuleFills)   \
     /* DECCTL DECCTY */                            \
     X(badHeaterPower, 305228, kRuleFills)          \
-    X(supplyAtMinimum, 205224, "r0")               \
-    X(countedSupplyAtMinimum, 205225, "i8")        \
+    X(supplyAtMinimum, 205224, "r0 r1")            \
+    X(countedSupplyAtMinimum, 205225, "i8 r0 r1")  \
     X(freeCoolingBelowMinimum, 205226, "r0 r1")    \
     X(countedFreeCoolingBelowMinimum, 205227, "i8") \
     X(searchLimit, 305098, "r0")                   \
     X(loadBeyondSupply, 206027, "i8")              \
+    X(loadNotCarried, 205710, "r0 r1 r2 r3")       \
+    X(countedLoadNotCarried, 205711, "i8 r0")      \
     /* COOLTW */                                   \
     X(designDoesNotCool, 306025, "r0 r1 r2")       \
     X(humidityAboveSaturation, 205455, "r0")       \
