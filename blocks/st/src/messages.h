@@ -147,7 +147,7 @@ using block::kRuleFills;
     X(soilConductivity, 305297, kRuleFills)        \
     X(pipesTooClose, 305702, "i10 r0 r1")          \
     X(depthNotBelowRadius, 305703, "r0 r1")        \
-    X(shapeFactorOutside, 305704, "i10 r0 r1")     \
+    X(shapeFactorOutside, 305704, "i10 r0 r1 r2")  \
     /* a parameter that must be positive, shared */ \
     X(parameterNotAbove, 305700, kRuleFills)       \
     X(parameterBelow, 305705, kRuleFills)          \
