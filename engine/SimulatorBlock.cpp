@@ -535,7 +535,7 @@ SimulatorBlock* SimulatorBlock::getUnsortedPredecessor(SimulatorBlock* exclude, 
     return firstUnsortedSource(exclude, &list);
 }
 
-void SimulatorBlock::markSuccessors(SubModel* m) {
+void SimulatorBlock::markSuccessors(SubModel* m, bool throughDelays) {
     markDepthFirst(
         this,
         [m](SimulatorBlock* b) {
@@ -548,7 +548,8 @@ void SimulatorBlock::markSuccessors(SubModel* m) {
             }
             return true;
         },
-        [](SimulatorBlock* b, unsigned k) -> SimulatorBlock* {
+        [throughDelays](SimulatorBlock* b, unsigned k) -> SimulatorBlock* {
+            if (!throughDelays && b->group() == group::kDelay) return nullptr;
             return b->successors && k <= b->successors->length() ? (*b->successors)[k] : nullptr;
         });
 }
@@ -655,7 +656,10 @@ void LoopBlock::markSubModel() {
     }
     const auto isOwnTop = [this](SimulatorBlock* b) { return std::find(tops.begin(), tops.end(), b) != tops.end(); };
 
-    for (SubModel* top : topModels) top->markSubModel();
+    // Downstream of the tops, up to the delay blocks: a block that reads a delay reads the
+    // step's start, and is of the body only where it also reads what a pass changes.
+    for (SubModel* top : topModels)
+        for (unsigned k = 1; k <= top->successors->length(); ++k) (*top->successors)[k]->markSuccessors(top, false);
     // Upstream of the controller first: marking a reader of a top as part of the body
     // before would end the walk there, and the blocks between two readers of a top would
     // fall out of the body.

@@ -172,7 +172,9 @@ public:
     // Records a block that reads from this one.
     void addSuccessor(SimulatorBlock* b);
     // Makes this block and everything downstream (upstream) of it part of the sub-model.
-    void markSuccessors(SubModel* m);
+    // Without `throughDelays` the walk marks a delay block but not what reads it: those
+    // blocks read the step's start, whatever the passes of a loop change.
+    void markSuccessors(SubModel* m, bool throughDelays = true);
     void markPredecessors(SubModel* m);
     // Reports enclosing sub-models that do not nest; a model check hands the same memo to
     // the check of every block.

@@ -70,7 +70,9 @@ TEST(LoopBody, ADelayBlockGivesItsReadersTheStepsStartInEveryPass) {
 
 // Nested loops: the inner loop leaves and is entered again within each pass of the outer
 // one, and still its delay gives the step's start, the value of the outer loop's last
-// pass in the step before.
+// pass in the step before. (Block 5 reads the outer loop's top besides the delay, which
+// puts the inner loop inside the outer one: the blocks behind a delay read the step's
+// start and belong to a loop only through what else they read.)
 TEST(LoopBody, ADelayInNestedLoopsKeepsItsStepStartAcrossTheInnerLoopsEntries) {
     const auto r = runWithLibraries(
         "b 1 CALENDAR\np 1 2023 1 1 0 2 1\n"
@@ -78,7 +80,7 @@ TEST(LoopBody, ADelayInNestedLoopsKeepsItsStepStartAcrossTheInnerLoopsEntries) {
         "b 3 LOOPTOP 2.2 6.1\n"
         "b 4 DELAY 3.2\np 4 5\n"
         "b 9 CONST\np 9 1\n"
-        "b 5 HXC 4.1 4.1 9.1\np 5 0 0\n"
+        "b 5 HXC 4.1 2.1 9.1\np 5 0 0\n"
         "b 6 LOOPCTL 5.1\np 6 0 4\n"
         "b 7 HXC 6.1 6.1 9.1\np 7 0 0\n"
         "b 8 LOOPCTL 7.1\np 8 0 4\n"

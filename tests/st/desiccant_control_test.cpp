@@ -142,6 +142,31 @@ TEST(Decctl, HeaterSearchBisectsTheOutletToTheSetValue) {
     EXPECT_EQ(last.records[0]["i8"], "2");
 }
 
+// The heater search halves between the heater's inlet and its limit. Where the plant
+// with the heater on is colder than the set value whatever the outlet (no heat needed),
+// or warmer (more than the limit gives), the halving closes on an end of that bracket:
+// once it is narrower than the tolerance the search ends with the last pass, without
+// spending its steps and without the search-limit error; a plant still too warm is a
+// short step.
+TEST(Decctl, AHeaterSearchWhoseBracketClosesEndsWithoutTheLimitError) {
+    struct Case {
+        float withHeater;
+        Codes codes;
+    };
+    for (const Case& k : {Case{16.5f, {}}, Case{25, {205710}}}) {
+        BlockInstance c = controller("st0022", decctl(20, 1000));
+        // 18 degC at every stage without the heater: the set value (17.06 degC at full
+        // flow) is missed until the heater runs.
+        const auto plant = [&](const std::vector<float>& out, int) { return out[7] > 0 ? k.withHeater : 18.0f; };
+        Sequence s;
+        const auto m = messagesOf([&] { s = timeStep(c, {30, 26, 30, 0, 40}, plant); });
+        EXPECT_EQ(m.codes, k.codes) << k.withHeater;
+        // 30 K of bracket halved to 0.05 K: ten halvings after the stages, not a thousand.
+        EXPECT_LT(s.passes, 40) << k.withHeater;
+        EXPECT_EQ(c.IP[kStage], 0);
+    }
+}
+
 TEST(Decctl, APlantThatMeetsTheSetValueEveryOtherPassEndsAfterStageTen) {
     BlockInstance c = controller("st0022", decctl(0));
     // Met at stages 9 and 10 only (after the restart): fewer than five met passes, and

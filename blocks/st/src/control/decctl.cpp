@@ -48,8 +48,9 @@
 // A, levels 1 to 3, switch B, a restart of the stages once with full air flow, the
 // heater, whose outlet temperature is then found by bisection); each pass in which it
 // does adjusts the air flow to the supply temperature reached. The sequence ends after
-// five passes that met the set value, after the heater search, at stage 10, and at the
-// latest after stage 10. The air flow always lies between the minimum share and the
+// five passes that met the set value, after the heater search (met to parameter 7, or
+// its bracket narrowed below it, where the plant needs no heat or more than the limit
+// gives), at stage 10, and at the latest after stage 10. The air flow always lies between the minimum share and the
 // nominal flow. An input that is not a finite number ends the sequence with a warning.
 //
 // Each output but 6 is a command for the plant's next pass: 1 switch A (from stage 3,
@@ -167,6 +168,12 @@ void heaterSearch(decctl_block::View& b, State& s) {
     if (spent) b.countWarning(s.searchLimits, code::searchLimit, {.reals = {b.par<P::searchSteps>()}});
     const double deltat = double(b.out(4)) - b.in(3);
     if (spent || std::fabs(deltat) <= b.par<P::tolerance>()) return leave(b, s);
+    // The bracket starts at the heater's inlet and at its limit, not at outlets known to
+    // fall short and to overshoot: where the plant needs no heat, or more than the limit
+    // gives, the halving closes on an end and never meets the tolerance. Once the bracket
+    // is narrower than the tolerance no outlet within it moves the supply by more, since
+    // the supply follows the regeneration air only in part: the last pass stands.
+    if (double(s.high) - s.low <= b.par<P::tolerance>()) return leave(b, s);
     (deltat >= 0.0 ? s.high : s.low) = b.out(6);
     b.out(6) = 0.5f * (s.low + s.high);
     b.out(7) = toOutput(kCpair * (double(b.out(6)) - b.in(4)) * b.par<P::heaterFlow>());
