@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,4 +115,61 @@ TEST(LoopBody, EveryLoopTopOfAControllerStartsAfreshAtEachEntry) {
     // The second top's value at the last pass: what the controller gave at the first,
     // the first top's count then.
     EXPECT_EQ(column(r, 2), (std::vector<double>{1, 1, 1}));
+}
+
+// A desiccant-cooling plant of the solar-thermal library under DECCTL, two hours: one
+// cool (outdoor air at 17 degC carries the load by itself) and one warm. First the body
+// of the plant as the controller's loop was refused: ESCOOL 11 reads the level's loop
+// top, HXC 13 reads 11, ESCOOL 15 reads 13 and the loop top; the body holds 13 too. Then
+// switch A through a loop top of its own: in the cool hour the controller switches the
+// heat recovery off and the supply is the outdoor air, in the warm one on.
+TEST(LoopBody, EveryCommandOfDecctlReachesThePlantThroughItsOwnLoopTop) {
+    const std::string weather =
+        "b 1 CALENDAR\np 1 2023 7 1 0 2 1\n"
+        "b 2 CSVIN\np 2 0 'hours.csv'\n"
+        "b 3 CONST\np 3 26 0.5 40 30 1\n";
+    const std::string plant = "b 11 ESCOOL 3.1 3.2 10.1 3.4\np 11 0.9 0 1\n"
+                              "b 15 ESCOOL 13.1 2.2 10.1 3.4\np 15 0.9 0 1\n"
+                              "b 30 DECCTL 2.1 3.1 2.3 15.1 3.3\np 30 16 50 70 10000 3000 0 0.05 30 2000 0\n"
+                              "b 40 CSVOUT 2.1 15.1 30.1\np 40 'out.csv'\n";
+    struct Case {
+        const char* name;
+        std::string model;
+    };
+    for (const Case& k :
+         {Case{"between two readers of the top", weather + "b 10 LOOPTOP 30.2\np 10 0\nb 13 HXC 2.1 11.1 3.5\np 13 0.75 0\n" + plant},
+          Case{"switch A through its own top", weather + "b 10 LOOPTOP 30.2\np 10 0\nb 12 LOOPTOP 30.1\np 12 0\n"
+                                                          "b 13 HXC 2.1 11.1 12.1\np 13 0.75 0\n" + plant}}) {
+        SCOPED_TRACE(k.name);
+        vireo_test::ModelRunOptions o;
+        o.env = {{"VIREO_HOME", vireo_test::buildDir() + "/lib"}};
+        const auto run = vireo_test::runModel(k.model, {}, {{"hours.csv", "outdoor,rh,load\n17,0.5,10\n30,0.4,10\n"}},
+                                              "m.vireo", o);
+        // The run goes through (the controller's warnings tell what the warm hour's supply
+        // is), without an error.
+        const Codes codes = withoutProgress(run);
+        EXPECT_EQ(codes.front(), 4001);
+        EXPECT_NE(std::find(codes.begin(), codes.end(), 4051), codes.end()) << run.result.out;
+        for (const int code : codes) EXPECT_LT(code, 300000) << run.result.out;
+        EXPECT_EQ(run.result.exitStatus, 0);
+        if (k.name == std::string("switch A through its own top")) {
+            // Rows: outdoor, supply, switch A. The supply is the outdoor air where the heat
+            // recovery is off (the humidifier off passes it to float rounding).
+            std::istringstream out(vireo_test::readFile(run.dir + "/out.csv"));
+            std::string line;
+            std::getline(out, line);
+            std::vector<std::vector<double>> rows;
+            while (std::getline(out, line)) {
+                std::vector<double> v;
+                std::istringstream fields(line);
+                for (std::string f; std::getline(fields, f, ',');) v.push_back(std::stod(f));
+                rows.push_back(v);
+            }
+            ASSERT_EQ(rows.size(), 2u);
+            EXPECT_EQ(rows[0][2], 0.0);
+            EXPECT_NEAR(rows[0][1], 17.0, 1e-4);
+            EXPECT_EQ(rows[1][2], 1.0);
+            EXPECT_LT(rows[1][1], 26.0);
+        }
+    }
 }
