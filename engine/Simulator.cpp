@@ -16,6 +16,7 @@
 #include <exception>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr int kFileTypeRefused = 304026;
 constexpr int kAcceptedTypes = 304027;
 constexpr int kSecondFreeTimer = 304040;
 constexpr int kCycle = 304047;
+constexpr int kCycleMember = 104710;
 constexpr int kNotAllInitialised = 304032;
 constexpr int kBeyondOutputsInUse = 304460;
 constexpr int kNoTimer = 104462;
@@ -669,6 +671,7 @@ void Simulator::changeBlockParameter(int blockNumber, int index, float value, ch
 
 void Simulator::checkModel() {
     freeTimer_ = nullptr;
+    std::vector<LoopBlock*> loops;
     SimulatorBlock* b = blocks_.first();
     while (b != nullptr) {
         bool removed = false;
@@ -698,7 +701,8 @@ void Simulator::checkModel() {
             case group::kLoop:
                 if (auto* loop = dynamic_cast<LoopBlock*>(b)) {
                     loop->markSubModel();
-                    if (loop->partner != nullptr) blocks_.remove(loop->partner);
+                    for (SimulatorBlock* top : loop->tops) blocks_.remove(top);
+                    loops.push_back(loop);
                 }
                 break;
             case group::kIteration:
@@ -709,6 +713,16 @@ void Simulator::checkModel() {
         b = removed ? blocks_.current() : blocks_.next();
     }
     if (freeTimer_ != nullptr) model_.insert(freeTimer_);
+    // A delay block in nested loop bodies keeps its step's start with the outermost loop:
+    // an inner loop leaves and is entered again within one step.
+    for (LoopBlock* loop : loops) {
+        for (DelayBlock* d : loop->delays) {
+            const bool inner = std::any_of(loops.begin(), loops.end(), [&](LoopBlock* around) {
+                return around != loop && around->holds(d) && around->members.contains(loop);
+            });
+            if (!inner) loop->outermostFor.push_back(d);
+        }
+    }
     NestingMemo memo;
     for (b = blocks_.first(); b != nullptr; b = blocks_.next()) b->checkEnclosure(memo);
 }
@@ -804,7 +818,8 @@ void Simulator::insertBlockIntoModel(SimulatorBlock* b) {
         b->alternative = b->next;
         b->next = model_.last();
     } else if (auto* loop = dynamic_cast<LoopBlock*>(b); loop != nullptr && g == group::kLoop) {
-        if (loop->partner != nullptr && loop->partner->sorted == 0) model_.insert(loop->partner);
+        for (SimulatorBlock* top : loop->tops)
+            if (top->sorted == 0) model_.insert(top);
         for (unsigned k = 1; k <= loop->members.length(); ++k) loop->members[k]->enclosingSubModels.remove(loop);
         placing_.insert(b);
         stackSort(loop->members);
@@ -840,8 +855,7 @@ void Simulator::stackSort(SimulatorBlockList& list) {
                     // p waits, directly or through others, for k: it is on the stack, or
                     // it is a loop controller whose body, k among it, is being placed.
                     vireoMessage(kCycle, k->name(), p->name(), k->number(), p->number());
-                    k->reportPlace();
-                    if (p != k) p->reportPlace();
+                    reportCycle(stack, k, p);
                     k = p = nullptr;
                     stack.clear();
                 } else {
@@ -857,6 +871,27 @@ void Simulator::stackSort(SimulatorBlockList& list) {
             }
         } while (!stack.isEmpty() || p != nullptr);
     } while (!list.isEmpty() && _errors == 0);
+}
+
+void Simulator::reportCycle(SimulatorBlockStack& stack, SimulatorBlock* k, SimulatorBlock* p) {
+    // The stack holds, from the bottom, blocks each waiting for the one above it; k waits
+    // for p. From p (or, for a loop controller being placed, from its body's first block
+    // on the stack) up to k, they form the cycle.
+    std::vector<SimulatorBlock*> cycle;
+    const bool fromStack = p->onStack != 0;
+    while (!stack.isEmpty()) {
+        SimulatorBlock* b = stack.pop();
+        b->onStack = 1;  // the flags stay as the failed sort left them
+        cycle.push_back(b);
+        if (fromStack && b == p) break;
+    }
+    if (!fromStack) cycle.push_back(p);
+    std::reverse(cycle.begin(), cycle.end());
+    if (k != p) cycle.push_back(k);  // a block that reads itself is its cycle alone
+    for (SimulatorBlock* b : cycle) {
+        vireoMessage(kCycleMember, b->name(), b->number());
+        b->reportPlace();
+    }
 }
 
 void Simulator::showCalculationList() {
@@ -894,6 +929,8 @@ void Simulator::init() {
     }
     const int listed = static_cast<int>(model_.length());
     if (initialised != listed) vireoMessage(kNotAllInitialised, initialised, listed);
+    for (SimulatorBlock* b = model_.first(); b != nullptr; b = model_.next())
+        if (auto* d = dynamic_cast<DelayBlock*>(b); d != nullptr && d->inLoopBody) d->keepStepStart();
     checkOutputsInUse();
 }
 

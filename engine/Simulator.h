@@ -64,6 +64,8 @@ protected:
     // Takes x out of the list and appends it, with its sub-model, to the calculation list.
     void place(SimulatorBlock* x, SimulatorBlockList& list);
     void rewire();
+    // After 304047: every block of the cycle, where the model places it.
+    void reportCycle(SimulatorBlockStack& stack, SimulatorBlock* k, SimulatorBlock* p);
 
     // What the run carries from one cycle to the next.
     struct RunState {

@@ -126,6 +126,11 @@ public:
     void markParametersChanged() {
         if (IP_) IP_[ipSlot::kParameterState] |= vireo::protocol::parameterState::kChanged;
     }
+    // A loop top starts counting its passes afresh at the next entry of its loop; a top
+    // without an own slot cannot count them and is left alone.
+    void startLoopAfresh() {
+        if (IP_ && ipSize_ > ipSlot::kFirstOwn) IP_[ipSlot::kFirstOwn] = 0;
+    }
     BlockParameters* getParameters() { return parameters_.get(); }
     InputList* getInputs() { return inputs_.get(); }
     int inputCount() const { return inputs_ ? static_cast<int>(inputs_->length()) : 0; }
@@ -168,7 +173,9 @@ public:
     // Records a block that reads from this one.
     void addSuccessor(SimulatorBlock* b);
     // Makes this block and everything downstream (upstream) of it part of the sub-model.
-    void markSuccessors(SubModel* m);
+    // Without `throughDelays` the walk marks a delay block but not what reads it: those
+    // blocks read the step's start, whatever the passes of a loop change.
+    void markSuccessors(SubModel* m, bool throughDelays = true);
     void markPredecessors(SubModel* m);
     // Reports enclosing sub-models that do not nest; a model check hands the same memo to
     // the check of every block.
@@ -322,17 +329,29 @@ public:
     SimulatorBlockList members;
 };
 
-// A loop controller: its sub-model is the loop body between it and its loop top.
+class DelayBlock;
+
+// A loop controller: its sub-model is the loop body between it and its loop tops.
 class LoopBlock : public SubModel {
 public:
     using SubModel::SubModel;
     ~LoopBlock() override;
 
-    // The body: the blocks both downstream of the loop top and upstream of the
-    // controller, with the loop top's direct successors.
+    // The body: every block on a path from one of the loop tops to the controller, with
+    // the loop tops' direct successors. A controller feeds as many loop tops as it has
+    // values to carry back, one each.
     void markSubModel() override;
+    // Whether the delay block stands in this loop's body.
+    bool holds(const DelayBlock* d) const;
+    // A pass ends: before the run goes back to the tops, the body's delay blocks give
+    // again what they gave at the step's start; as the run leaves, the loop keeps what
+    // they give now for the next step. `leaves` is false for the way back.
+    void passEnds(bool leaves);
 
-    SimulatorBlock* partner = nullptr;  // the loop top
+    SimulatorBlock* partner = nullptr;  // the first loop top, where every pass starts
+    std::vector<SimulatorBlock*> tops;  // every loop top the controller feeds, partner first
+    std::vector<DelayBlock*> delays;    // the delay blocks of the body, nested bodies' included
+    std::vector<DelayBlock*> outermostFor;  // those of them whose outermost loop this is
 };
 
 // A block that may close a feedback cycle: its readers use its output of the step before.
@@ -342,9 +361,22 @@ public:
     ~DelayBlock() override;
 
     // Besides its own sources, a delay block waits for every block that reads it: they
-    // use its output of the step before.
+    // use its output of the step before. A loop controller whose body holds it is the
+    // exception: it reads the delay's output of the step's start instead (see stepStart).
     SimulatorBlock* getUnsortedPredecessor() override;
     SimulatorBlock* getUnsortedPredecessor(SimulatorBlock* exclude, SimulatorBlockList& list) override;
+
+    // A delay block in a loop body is called once every pass, but its readers must see
+    // its output of the step before in every pass, as they would outside a loop: the
+    // loops keep that output here and give it back before each pass after the first.
+    // Made at initialisation for a delay that stands in a loop body.
+    void keepStepStart();
+    void restoreStepStart();
+    const float* stepStart(int output) const;
+    bool inLoopBody = false;
+
+private:
+    std::unique_ptr<float[]> stepStart_;
 };
 
 #endif

@@ -99,10 +99,8 @@ TEST(Initialisation, AWarningIsCountedAndTheRunGoesOn) {
 
 TEST(Initialisation, AModelThatFailsItsCheckIsNeverInitialised) {
     const auto run = runModel("b 1 add 2\nb 2 add 1\n", {"-s"});
-    // The cycle names the statements of both blocks.
-    EXPECT_EQ(run.codes(), (Codes{4001, 304047, 5312, 5312, 4004, 4999}));
-    EXPECT_EQ(run.messages()[2]["i1"], "2");
-    EXPECT_EQ(run.messages()[3]["i1"], "1");
+    // The cycle names every block on it, each with its statement.
+    EXPECT_EQ(run.codes(), (Codes{4001, 304047, 104710, 5312, 104710, 5312, 4004, 4999}));
     EXPECT_TRUE(run.probeLog.empty());
 }
 

@@ -789,7 +789,7 @@ struct hxearth_block {  // HXEARTH
     struct P {
         enum : int { depth, soilDensity, soilHeatCapacity, soilConductivity, radius, length, fanEfficiency, fanPosition,
                      dampingLength, segments, shapeSpacing, buildingResistance, buildingTemperature,
-                     buildingDistance, pipes, pipeDistance, weight, unused };
+                     buildingDistance, pipes, pipeDistance, weight, peakDay, amplitude };
         static constexpr float kMostSegments = 10000.0f;
         static constexpr block::Param table[] = {
             {"Pipe depth", "m", block::finite(), code::parameterNotFinite},
@@ -802,14 +802,17 @@ struct hxearth_block {  // HXEARTH
             {"Fan position", "-", block::finite(), code::parameterNotFinite},
             {"Damping length of the ambient influence", "m", block::above(0), code::parameterNotAbove},
             {"Number of segments", "-", block::whole(0, kMostSegments), code::badEarthSegments},
-            {"Spacing in the surface shape factor", "m", block::finite(), code::parameterNotFinite},
+            {"Depth of a second isothermal plane below the pipe", "m", block::finite(), code::parameterNotFinite},
             {"Building coupling resistance", "-", block::finite(), code::parameterNotFinite},
             {"Building temperature", "degC", block::finite(), code::parameterNotFinite},
             {"Distance from the building", "m", block::finite(), code::parameterNotFinite},
             {"Number of parallel pipes", "-", block::above(0), code::parameterNotAbove},
             {"Distance between parallel pipes", "m", block::finite(), code::parameterNotFinite},
             {"Soil-to-pipe weighting factor", "-", block::atLeast(0), code::parameterBelow},
-            {"Not used", "-"},
+            {"Day of the year on which the surface temperature is highest", "d", block::finite(),
+             code::parameterNotFinite},
+            {"Amplitude of the annual wave of the surface temperature", "K", block::finite(), code::parameterNotFinite,
+             block::orDefault(0.0f)},
         };
     };
     using View = block::View<table::st0031, P>;

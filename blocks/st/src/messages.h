@@ -134,12 +134,14 @@ using block::kRuleFills;
     X(badStreamHeatCapacity, 305184, kRuleFills)   \
     /* DECCTL DECCTY */                            \
     X(badHeaterPower, 305228, kRuleFills)          \
-    X(supplyAtMinimum, 205224, "r0")               \
-    X(countedSupplyAtMinimum, 205225, "i8")        \
+    X(supplyAtMinimum, 205224, "r0 r1")            \
+    X(countedSupplyAtMinimum, 205225, "i8 r0 r1")  \
     X(freeCoolingBelowMinimum, 205226, "r0 r1")    \
     X(countedFreeCoolingBelowMinimum, 205227, "i8") \
     X(searchLimit, 305098, "r0")                   \
     X(loadBeyondSupply, 206027, "i8")              \
+    X(loadNotCarried, 205710, "r0 r1 r2 r3")       \
+    X(countedLoadNotCarried, 205711, "i8 r0")      \
     /* COOLTW */                                   \
     X(designDoesNotCool, 306025, "r0 r1 r2")       \
     X(humidityAboveSaturation, 205455, "r0")       \
@@ -150,7 +152,7 @@ using block::kRuleFills;
     X(soilConductivity, 305297, kRuleFills)        \
     X(pipesTooClose, 305702, "i10 r0 r1")          \
     X(depthNotBelowRadius, 305703, "r0 r1")        \
-    X(shapeFactorOutside, 305704, "i10 r0 r1")     \
+    X(shapeFactorOutside, 305704, "i10 r0 r1 r2")  \
     /* a parameter that must be positive, shared */ \
     X(parameterNotAbove, 305700, kRuleFills)       \
     X(parameterBelow, 305705, kRuleFills)          \
