@@ -313,7 +313,7 @@ void tublod_block::step(View& b) {
         return;
     }
 
-    Temperatures wall{}, fluid{};
+    Temperatures wall, fluid;  // the first n of each only, copied in
     std::ranges::copy(s.wall(), wall.begin());
     std::ranges::copy(s.fluid(), fluid.begin());
     const double flow = positivePart(b.in(1));
