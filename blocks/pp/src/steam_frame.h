@@ -186,6 +186,12 @@ double vapourBoundary(double t);
 // memo; 0 where the boundary refuses T.
 int vapourSideRegion(double p, double t);
 
+// The region-2 terms that only the entropy (ln theta and its series) and the heat
+// capacity (the second derivatives in theta) need: comt2_ leaves them NaN, and these
+// bring them to the terms' temperature once asked.
+void region2EntropyTerms(Region2Terms& w);
+void region2CurvatureTerms(Region2Terms& w);
+
 // ---- region 3 -------------------------------------------------------------------------
 
 // The region-3 terms of (v, T) in a work area of the caller's: the same values that
