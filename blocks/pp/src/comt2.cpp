@@ -56,13 +56,20 @@ void pressureTerms(Region2Terms& w, double p) {
 // before and X, as they have always been rounded: the tables fitted over these routines
 // (the inverse routines' starts, the critical flux) hold to their last digit.
 struct XPowers {
+    double x = std::numeric_limits<double>::quiet_NaN();
     double p[kMaxPower + 1];
-    explicit XPowers(double x) {
+    const XPowers& of(double value) {
+        if (value == x) return *this;
+        x = value;
         p[0] = 1.0;
 #pragma GCC unroll 54
-        for (int n = 1; n <= kMaxPower; ++n) p[n] = p[n - 1] * x;
+        for (int n = 1; n <= kMaxPower; ++n) p[n] = p[n - 1] * value;
+        return *this;
     }
 };
+// The powers of the last X, which the heat capacity's terms take up again after the
+// enthalpy's or the volume's at the same temperature.
+XPowers lastPowers;
 
 // The terms of theta alone that the volume and the enthalpy need; the entropy's and the
 // heat capacity's own ones follow on demand (entropyTerms, curvatureTerms), marked NaN
@@ -77,7 +84,7 @@ void temperatureTerms(Region2Terms& w, double t) {
     w.theta3 = w.theta2 * th;
     w.x = std::exp(B.b * (1.0 - th));
     w.bTheta = B.b * th;
-    const XPowers xPower(w.x);
+    const XPowers& xPower = lastPowers.of(w.x);
 
     // theta^(n-1) for n = 1 to 5
     const double thetaPower[5] = {1.0, th, w.theta2, w.theta3, w.theta3 * th};
@@ -191,7 +198,7 @@ void region2CurvatureTerms(Region2Terms& w) {
     for (int n = 3; n <= 5; ++n) sigmaPrime -= (n - 1) * (n - 2) * B.B0n[n - 1] * thetaPower[n - 3];
     w.sigmaSeriesPrime = sigmaPrime;
 
-    const XPowers xPower(w.x);
+    const XPowers& xPower = lastPowers.of(w.x);
     double sumZ2[8] = {};
 #pragma GCC unroll 18
     for (int i = 0; i < 18; ++i) {

@@ -186,6 +186,8 @@ double vapourBoundary(double t);
 // memo; 0 where the boundary refuses T.
 int vapourSideRegion(double p, double t);
 
+// Region 1's ln theta and entropy series, which comt1_ leaves NaN until the entropy asks.
+void region1EntropyTerms(Region1Terms& w);
 // The region-2 terms that only the entropy (ln theta and its series) and the heat
 // capacity (the second derivatives in theta) need: comt2_ leaves them NaN, and these
 // bring them to the terms' temperature once asked.
