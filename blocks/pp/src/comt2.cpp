@@ -52,9 +52,12 @@ void pressureTerms(Region2Terms& w, double p) {
     w.lnBeta = std::log(w.beta);
 }
 
-// The powers of X up to the highest that the terms use, each the product of the one
-// before and X, as they have always been rounded: the tables fitted over these routines
-// (the inverse routines' starts, the critical flux) hold to their last digit.
+// The powers of X that the terms use, each by a short chain of products: the chain's depth,
+// not the count of powers, bounds how long an evaluation takes, and one product after
+// another up to the 54th took longer than the rest of the terms together. The fitting
+// programs of the committed tables ask for the powers as those tables were fitted over
+// them, one product after another (tablesAsFitted): the chains round differently in the
+// last digit, and least-squares fits this wide pass that on to digits they print.
 struct XPowers {
     double x = std::numeric_limits<double>::quiet_NaN();
     double p[kMaxPower + 1];
@@ -62,8 +65,30 @@ struct XPowers {
         if (value == x) return *this;
         x = value;
         p[0] = 1.0;
+        if (tablesAsFitted) {
 #pragma GCC unroll 54
-        for (int n = 1; n <= kMaxPower; ++n) p[n] = p[n - 1] * value;
+            for (int n = 1; n <= kMaxPower; ++n) p[n] = p[n - 1] * value;
+            return *this;
+        }
+        p[1] = value;
+        p[2] = value * value;
+        p[3] = p[2] * value;
+        p[4] = p[2] * p[2];
+        p[5] = p[4] * value;
+        p[6] = p[3] * p[3];
+        p[10] = p[5] * p[5];
+        p[11] = p[10] * value;
+        p[12] = p[6] * p[6];
+        p[13] = p[12] * value;
+        p[14] = p[12] * p[2];
+        p[18] = p[12] * p[6];
+        p[19] = p[18] * value;
+        p[24] = p[12] * p[12];
+        p[25] = p[24] * value;
+        p[27] = p[24] * p[3];
+        p[28] = p[14] * p[14];
+        p[32] = p[28] * p[4];
+        p[54] = p[27] * p[27];
         return *this;
     }
 };

@@ -150,6 +150,13 @@ bool refreshCommonTerms(int level, const RoutineName& name, double p, double t, 
     return true;
 }
 
+// Set by the programs that fit the committed tables (the inverse routines' starts, the
+// critical flux) before they evaluate anything: the routines then round as they did when
+// the tables were fitted (region 2's powers one product after another, the saturation
+// temperature from the formulation's own start), so that the tables stay what the
+// programs write. The blocks never set it.
+extern bool tablesAsFitted;
+
 // The saturation line's K-function and its slope at T, outside every memo.
 PressureWithSlope saturationLine(double t);
 

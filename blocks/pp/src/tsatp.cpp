@@ -100,13 +100,15 @@ bool withinLimits(double p) { return p > con(C::pLower) && p <= con(C::pc); }
 
 }  // namespace
 
+bool tablesAsFitted = false;
+
 double saturationTemperature(double p) {
     SaturationMemo& memo = nust_;
     if (p == memo.argument[1] && sameName(memo.name[1], kName)) return memo.result[1];
     storeName(memo.name[1], kName);
     memo.argument[1] = p;
     if (!withinLimits(p)) fail(kName, 1, p, 0.0);
-    const double t = iterate(p, saturationPressureAndSlope, true);
+    const double t = iterate(p, saturationPressureAndSlope, !tablesAsFitted);
     if (std::isnan(t)) fail(kName, -1, p, 0.0);
     return memo.result[1] = t;
 }
