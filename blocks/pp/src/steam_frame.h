@@ -7,6 +7,7 @@
 #include "steam_values.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -68,8 +69,16 @@ struct RoutineName {
     std::string_view view() const { return {text, 6}; }
 };
 
+// Compared as a 4-byte and a 2-byte word: a call of memcmp for 6 bytes cost more than
+// many a routine's arithmetic.
 inline bool sameName(const char* stored, const RoutineName& name) {
-    return std::memcmp(stored, name.text, 6) == 0;
+    std::uint32_t a, b;
+    std::uint16_t c, d;
+    std::memcpy(&a, stored, 4);
+    std::memcpy(&b, name.text, 4);
+    std::memcpy(&c, stored + 4, 2);
+    std::memcpy(&d, name.text + 4, 2);
+    return a == b && c == d;
 }
 inline void storeName(char* stored, const RoutineName& name) { std::memcpy(stored, name.text, 6); }
 
