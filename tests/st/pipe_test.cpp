@@ -206,7 +206,7 @@ TEST(Tublod, TheFrontArrivesAfterTheTransitTimeAtAnyStep) {
 // Crank-Nicolson walls, the film held to the capacity flow, a rest that moves a share of
 // each segment's fluid) end: every wall, every outlet, the loss and what the walls release.
 // Each step starts the reference from the state the block kept, over random pipes, flows,
-// temperatures and step lengths, thin walls and thick ones.
+// temperatures and step lengths, thin walls, thick ones and walls of no heat capacity.
 TEST(Tublod, LongStepsEndWhereTheSubStepsOneByOneEnd) {
     std::mt19937 random(61);
     std::uniform_real_distribution<double> unit(0, 1);
@@ -218,7 +218,8 @@ TEST(Tublod, LongStepsEndWhereTheSubStepsOneByOneEnd) {
         p.diameter = static_cast<float>(0.008 + 0.05 * unit(random));
         p.thickness = static_cast<float>(0.0005 + 0.006 * unit(random));
         p.wallDensity = unit(random) < 0.5f ? 8900.0f : 7850.0f;
-        p.wallCp = unit(random) < 0.5f ? 385.0f : 490.0f;
+        // Some pipes with a wall of no capacity: its temperature follows at once.
+        p.wallCp = pipeCase % 8 == 7 ? 0.0f : unit(random) < 0.5f ? 385.0f : 490.0f;
         p.u = static_cast<float>(0.05 + 2 * unit(random));
         const int n = p.n();
         BlockInstance b = tublod(p);
