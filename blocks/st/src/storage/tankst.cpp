@@ -93,7 +93,7 @@ double subSteps(double length, const tank::Streams& in, double nodeMass) {
 }
 
 void writeOutputs(tankst_block::View& b, std::span<const double> t, const tank::Shape& shape) {
-    std::array<float, tank::kMaxNodes> kept{};
+    std::array<float, tank::kMaxNodes> kept;  // the first t.size() only, each written
     for (std::size_t k = 0; k < t.size(); ++k) kept[k] = b.out(static_cast<int>(k)) = stored(t[k]);
     b.out(shape.nodes) = stored(tank::storedEnergy(std::span(kept.data(), t.size()), shape));
 }
@@ -130,7 +130,7 @@ void tankst_block::step(View& b) {
     const block::Step step = block::stepOf(b.in(5), s.previousTime, s.step);
     if (step.isNew)
         for (std::size_t k = 0; k < n; ++k) s.start[k] = b.out(static_cast<int>(k));
-    std::array<double, tank::kMaxNodes> t{};
+    std::array<double, tank::kMaxNodes> t;  // the first n only, each copied in
     std::copy_n(s.start.begin(), n, t.begin());
     const std::span<double> nodes(t.data(), n);
     if (const auto in = tank::streamsOf(b))
