@@ -179,7 +179,9 @@ TEST(Tanks, StoreWhatTheirStreamsBringByTheirOwnOutlets) {
     // to store nothing, each further one to add the sub-step again); the plug tank with and
     // without conduction (strong enough to take the implicit step). With a wall loss the
     // node tank's sixth output is what the wall lost: never below 0 above ambient, and
-    // start + brought - stored in every step.
+    // start + brought - stored in every step. With all 200 nodes the bottom one used to be
+    // kept in the charging outlet between steps, which now carries what left: the tank
+    // lost or gained the difference at every step (0.4 % to 74 % of what passed).
     // First the charge of a 100 m3 tank at 290 degC with 20 kg/s at 390 degC over 600 s in
     // two sub-steps, which reaches no outlet: it stores 2.4e9 J, no more.
     struct Case {
@@ -190,6 +192,7 @@ TEST(Tanks, StoreWhatTheirStreamsBringByTheirOwnOutlets) {
     const Case cases[] = {{"pp0008", {100, 10, 5, cp, 1000, 0, 0, 290}},    {"pp0008", {100, 10, 5, cp, 1000, 0, 1, 290}},
                           {"pp0008", {100, 10, 5, cp, 1000, 0, 2, 290}},    {"pp0008", {100, 10, 5, cp, 1000, 0, 1000, 290}},
                           {"pp0008", {100, 1, 5, cp, 1000, 0, 1, 290}},     {"pp0008", {100, 10, 5, cp, 1000, 0.5f, 1, 290}},
+                          {"pp0008", {100, 200, 5, cp, 1000, 0, 1, 290}},   {"pp0008", {100, 200, 5, cp, 1000, 0.5f, 1, 290}},
                           {"pp0009", {100, 5, cp, 1000, 0, 290, 0, 0}},     {"pp0009", {100, 5, cp, 1000, 0, 290, 0, 0.5f}},
                           {"pp0009", {100, 5, cp, 1000, 0, 290, 0, 1e3f}}};
     for (const Case& c : cases) {

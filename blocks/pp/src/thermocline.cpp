@@ -59,10 +59,11 @@ Tank tankOf(float volume, float nodeParameter, float diameter, float heatCapacit
 }
 
 float storedEnergy(std::span<const float> nodes, const Tank& tank) {
-    float sum = 0.0f;
+    // Summed in double: in float, 200 nodes' rounding outgrew the sixth output's wall loss.
+    double sum = 0.0;
     for (float t : nodes.first(static_cast<std::size_t>(tank.nodes)))
-        sum += (t - tank.reference) * tank.heatCapacity * tank.nodeMass;
-    return sum;
+        sum += static_cast<double>((t - tank.reference) * tank.heatCapacity * tank.nodeMass);
+    return static_cast<float>(sum);
 }
 
 Leaving advance(std::span<float> nodes, const Tank& tank, const Streams& in, float length) {
