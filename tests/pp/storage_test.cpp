@@ -255,6 +255,44 @@ TEST(Tanks, StoreWhatTheirStreamsBringByTheirOwnOutlets) {
     }
 }
 
+TEST(NodeTank, AStepCutShortStoresWhatItsStreamsBring) {
+    // A call updates at most a million nodes; a step whose flow asks for more sub-steps
+    // updates each node as far as it can go, which is an explicit step of a fraction of
+    // the sub-step: the rest of the stream passes as it came. Its outlets used to give the
+    // end node for the whole stream, so the tank lost or gained what the nodes never
+    // took: 20 % of what passed at 200 tank masses an hour through 100 nodes, 97 % at
+    // 2000 a day through 200. Seeded random charge, discharge and both at once, held to
+    // what the million float node updates of a call may round to, half a float step at
+    // 400 degC each (the errors were a thousand times that).
+    struct Case {
+        float nodes, tanksPerStep, step;
+    };
+    for (const Case& c : {Case{100, 200, 3600}, Case{200, 2000, 86400}, Case{50, 800, 600}}) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<float>{c.nodes, c.tanksPerStep, c.step}));
+        const float cp = 2300, mass = 8e4f;
+        auto b = instance("pp0008", {100, c.nodes, 5, cp, 800, 0, 1, 290});
+        ASSERT_EQ(b.init(), 0);
+        const double start = b.step({390, 0, 290, 0, 20, 0})[4];
+        std::mt19937 random(11);
+        auto uniform = [&](double low, double high) {
+            return float(std::uniform_real_distribution<double>(low, high)(random));
+        };
+        const double rounding = 1e6 * cp * mass / c.nodes * 3e-5 / 2;
+        double brought = 0;
+        for (int k = 1; k <= 40; ++k) {
+            const int phase = k % 3;
+            const float most = c.tanksPerStep * mass / c.step;
+            const float charge = phase != 1 ? uniform(0.5, 1) * most : 0;
+            const float discharge = phase != 0 ? uniform(0.5, 1) * most : 0;
+            const float chargeIn = uniform(250, 400), dischargeIn = uniform(250, 400);
+            const auto out = b.step({chargeIn, charge, dischargeIn, discharge, 20, c.step * k});
+            brought += cp * c.step * (double(charge) * (chargeIn - out[0]) + double(discharge) * (dischargeIn - out[2]));
+            EXPECT_NEAR(out[5], 0, rounding);
+            EXPECT_NEAR(out[4] - start, brought, k * rounding);
+        }
+    }
+}
+
 TEST(NodeTank, BothStreamsAtOnceMeetAndPass) {
     // The states the node tank lost the most in: 100 m3 in ten nodes at 290 degC,
     // 600-s steps for eight hours. Where the streams meet, the hot one passes to the top

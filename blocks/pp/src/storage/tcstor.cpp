@@ -45,8 +45,10 @@
 // moves fluid through the nodes. A step that would move more than one node's mass is
 // divided into sub-steps, each explicit from the temperatures at its start: what leaves a
 // node enters the next, and what leaves the tank leaves at its end node's temperature at
-// the sub-step's start, so that the stored energy changes by what the two streams bring
-// by the outlets the block gives, less the wall's loss. The node mass is the tank's mass
+// the sub-step's start (a step too large for a million node updates takes its nodes as
+// far as they go, and the rest of the net stream passes as it came), so that the stored
+// energy changes by what the two streams bring by the outlets the block gives, less the
+// wall's loss. The node mass is the tank's mass
 // over parameter 2 as given, the number of nodes its whole part. Times are taken as whole
 // numbers: a call at the whole time of the call before repeats the step from the state at
 // its start and over its length, so the block may sit in a loop; the first step
