@@ -45,17 +45,17 @@
 // moves fluid through the nodes. A step that would move more than one node's mass is
 // divided into sub-steps, each explicit from the temperatures at its start: what leaves a
 // node enters the next, and what leaves the tank leaves at its end node's temperature at
-// the sub-step's start (a step too large for a million node updates takes its nodes as
-// far as they go, and the rest of the net stream passes as it came), so that the stored
-// energy changes by what the two streams bring by the outlets the block gives, less the
-// wall's loss. The node mass is the tank's mass
-// over parameter 2 as given, the number of nodes its whole part. Times are taken as whole
-// numbers: a call at the whole time of the call before repeats the step from the state at
-// its start and over its length, so the block may sit in a loop; the first step
-// integrates nothing, and a time that runs backwards integrates nothing. A time that is
-// not a finite number repeats the step and is not kept. A step whose nodes would come out
-// as no numbers (inputs that are none, or that carry them past the float range) changes
-// nothing, outputs and time included: the next call goes on from the state it found.
+// the sub-step's start (a step too large for a million node updates takes its nodes as far
+// as they go, and the rest of the net stream passes as it came), so that the stored energy
+// changes by what the two streams bring by the outlets the block gives, less the wall's
+// loss. The node mass is the tank's mass over parameter 2 as given, the number of nodes
+// its whole part. Times are taken as whole numbers: a call at the whole time of the call
+// before repeats the step from the state at its start and over its length, so the block
+// may sit in a loop; the first step integrates nothing, and a time that runs backwards
+// integrates nothing. A time that is not a finite number repeats the step and is not kept.
+// A step whose nodes would come out as no numbers (inputs that are none, or that carry
+// them past the float range) changes nothing, outputs and time included: the next call
+// goes on from the state it found.
 //#end
 #include "blocks.h"
 
