@@ -181,7 +181,7 @@ TEST(Tanks, StoreWhatTheirStreamsBringByTheirOwnOutlets) {
     // node tank's sixth output is what the wall lost: never below 0 above ambient, and
     // start + brought - stored in every step. With all 200 nodes the bottom one used to be
     // kept in the charging outlet between steps, which now carries what left: the tank
-    // lost or gained the difference at every step (0.4 % to 74 % of what passed).
+    // lost or gained the difference at every step (0.6 % to 74 % of what passed).
     // First the charge of a 100 m3 tank at 290 degC with 20 kg/s at 390 degC over 600 s in
     // two sub-steps, which reaches no outlet: it stores 2.4e9 J, no more.
     struct Case {
