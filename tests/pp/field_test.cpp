@@ -303,6 +303,44 @@ TEST(Receiver, TheFirstStepStandsWhereARunStartedEarlierStands) {
     }
 }
 
+TEST(Receiver, AFirstStepWhoseFluidReachesItsEndStandsStill) {
+    // A flow too small for the mean of inlet and outlet to stand for the fluid: the fluid
+    // reaches its end temperature inside the tube. The first step put the mass at that
+    // mean with no exchange, a state the next steps left at once: at night with 0.01 kg/s
+    // from 290 degC the first row gave an outlet at ambient (25 degC) beside a mass at
+    // 95 degC, the next minute 78 degC. The first row now stands still: a step of a
+    // hundred-thousandth of the mass's time constant changes it by no more than rounding, the
+    // fluid takes the receiver's whole gain at the mass's temperature, and a run held
+    // twenty time constants in steps of a two-thousandth of it ends on the same row.
+    const ReceiverModel trough{76, 2300, 0.3f, 0.1f, 0.95f, 0.96f, 1e6f, 10};
+    struct Case {
+        float irradiance, flow;
+    };
+    const Case cases[] = {{0, 0.01f}, {0, 0.1f}, {300, 0.1f}, {2000, 0.1f}, {20000, 0.01f}, {2000, 1}, {0, 1}};
+    const float inlet = 290, ambient = 25, start = 1000;
+    const double tau = trough.capacity / (double(trough.area) * trough.coupling);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<float>{c.irradiance, c.flow}));
+        auto first = instance("pp0003", trough.parameters());
+        ASSERT_EQ(first.init(), 0);
+        const auto row = first.step({c.irradiance, inlet, c.flow, ambient, start});
+        const double useful = double(c.flow) * trough.cp * (double(row[0]) - inlet);
+        const double gain = trough.gain(c.irradiance, row[2], ambient);
+        EXPECT_NEAR(useful, gain, 1e-4 * std::fabs(gain) + 1e-6 * c.flow * trough.cp * std::fabs(row[0]));
+        const auto next = first.step({c.irradiance, inlet, c.flow, ambient, float(start + tau / 1e5)});
+        EXPECT_NEAR(next[0], row[0], 0.01);
+        EXPECT_NEAR(next[2], row[2], 0.01);
+
+        auto held = instance("pp0003", trough.parameters());
+        ASSERT_EQ(held.init(), 0);
+        std::vector<float> settled;
+        for (int k = 40000; k >= 0; --k)
+            settled = held.step({c.irradiance, inlet, c.flow, ambient, float(start - k * tau / 2000)});
+        EXPECT_NEAR(settled[0], row[0], 0.02);
+        EXPECT_NEAR(settled[2], row[2], 0.02);
+    }
+}
+
 TEST(Receiver, MassAndEdges) {
     const float area = 20, coupling = 10, capacity = 5e5f;
     auto b = instance("pp0003", {area, 2300, 0.5f, 0.1f, 0.95f, 0.96f, 5, capacity, coupling});

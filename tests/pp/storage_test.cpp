@@ -179,7 +179,9 @@ TEST(Tanks, StoreWhatTheirStreamsBringByTheirOwnOutlets) {
     // to store nothing, each further one to add the sub-step again); the plug tank with and
     // without conduction (strong enough to take the implicit step). With a wall loss the
     // node tank's sixth output is what the wall lost: never below 0 above ambient, and
-    // start + brought - stored in every step.
+    // start + brought - stored in every step. With all 200 nodes the bottom one used to be
+    // kept in the charging outlet between steps, which now carries what left: the tank
+    // lost or gained the difference at every step (0.6 % to 74 % of what passed).
     // First the charge of a 100 m3 tank at 290 degC with 20 kg/s at 390 degC over 600 s in
     // two sub-steps, which reaches no outlet: it stores 2.4e9 J, no more.
     struct Case {
@@ -190,6 +192,7 @@ TEST(Tanks, StoreWhatTheirStreamsBringByTheirOwnOutlets) {
     const Case cases[] = {{"pp0008", {100, 10, 5, cp, 1000, 0, 0, 290}},    {"pp0008", {100, 10, 5, cp, 1000, 0, 1, 290}},
                           {"pp0008", {100, 10, 5, cp, 1000, 0, 2, 290}},    {"pp0008", {100, 10, 5, cp, 1000, 0, 1000, 290}},
                           {"pp0008", {100, 1, 5, cp, 1000, 0, 1, 290}},     {"pp0008", {100, 10, 5, cp, 1000, 0.5f, 1, 290}},
+                          {"pp0008", {100, 200, 5, cp, 1000, 0, 1, 290}},   {"pp0008", {100, 200, 5, cp, 1000, 0.5f, 1, 290}},
                           {"pp0009", {100, 5, cp, 1000, 0, 290, 0, 0}},     {"pp0009", {100, 5, cp, 1000, 0, 290, 0, 0.5f}},
                           {"pp0009", {100, 5, cp, 1000, 0, 290, 0, 1e3f}}};
     for (const Case& c : cases) {
@@ -248,6 +251,44 @@ TEST(Tanks, StoreWhatTheirStreamsBringByTheirOwnOutlets) {
         EXPECT_GT(passed, 1e10);
         if (lossy) {
             EXPECT_GT(wall, 1e6);
+        }
+    }
+}
+
+TEST(NodeTank, AStepCutShortStoresWhatItsStreamsBring) {
+    // A call updates at most a million nodes; a step whose flow asks for more sub-steps
+    // updates each node as far as it can go, which is an explicit step of a fraction of
+    // the sub-step: the rest of the stream passes as it came. Its outlets used to give the
+    // end node for the whole stream, so the tank lost or gained what the nodes never
+    // took: 20 % of what passed at 200 tank masses an hour through 100 nodes, 97 % at
+    // 2000 a day through 200. Seeded random charge, discharge and both at once, held to
+    // what the million float node updates of a call may round to, half a float step at
+    // 400 degC each (the errors were a thousand times that).
+    struct Case {
+        float nodes, tanksPerStep, step;
+    };
+    for (const Case& c : {Case{100, 200, 3600}, Case{200, 2000, 86400}, Case{50, 800, 600}}) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<float>{c.nodes, c.tanksPerStep, c.step}));
+        const float cp = 2300, mass = 8e4f;
+        auto b = instance("pp0008", {100, c.nodes, 5, cp, 800, 0, 1, 290});
+        ASSERT_EQ(b.init(), 0);
+        const double start = b.step({390, 0, 290, 0, 20, 0})[4];
+        std::mt19937 random(11);
+        auto uniform = [&](double low, double high) {
+            return float(std::uniform_real_distribution<double>(low, high)(random));
+        };
+        const double rounding = 1e6 * cp * mass / c.nodes * 3e-5 / 2;
+        double brought = 0;
+        for (int k = 1; k <= 40; ++k) {
+            const int phase = k % 3;
+            const float most = c.tanksPerStep * mass / c.step;
+            const float charge = phase != 1 ? uniform(0.5, 1) * most : 0;
+            const float discharge = phase != 0 ? uniform(0.5, 1) * most : 0;
+            const float chargeIn = uniform(250, 400), dischargeIn = uniform(250, 400);
+            const auto out = b.step({chargeIn, charge, dischargeIn, discharge, 20, c.step * k});
+            brought += cp * c.step * (double(charge) * (chargeIn - out[0]) + double(discharge) * (dischargeIn - out[2]));
+            EXPECT_NEAR(out[5], 0, rounding);
+            EXPECT_NEAR(out[4] - start, brought, k * rounding);
         }
     }
 }

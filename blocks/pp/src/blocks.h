@@ -221,7 +221,9 @@ struct sturb_block {  // STURB
             {"Design mass flow", "kg/s", block::above(0), code::badDesignFlow},
             {"Design inlet pressure", "Pa"},
             {"Design outlet pressure", "Pa"},
-            {"Efficiency factor", "-"},
+            // Below 0 the stage heated its steam as it expanded; above 1 its work stops at
+            // the isentropic drop.
+            {"Efficiency factor", "-", block::atLeast(0), code::badEfficiencyFactor},
         };
     };
     using View = block::View<table::pp0016, P>;

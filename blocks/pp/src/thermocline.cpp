@@ -59,10 +59,11 @@ Tank tankOf(float volume, float nodeParameter, float diameter, float heatCapacit
 }
 
 float storedEnergy(std::span<const float> nodes, const Tank& tank) {
-    float sum = 0.0f;
+    // Summed in double: in float, 200 nodes' rounding outgrew the sixth output's wall loss.
+    double sum = 0.0;
     for (float t : nodes.first(static_cast<std::size_t>(tank.nodes)))
-        sum += (t - tank.reference) * tank.heatCapacity * tank.nodeMass;
-    return sum;
+        sum += static_cast<double>((t - tank.reference) * tank.heatCapacity * tank.nodeMass);
+    return static_cast<float>(sum);
 }
 
 Leaving advance(std::span<float> nodes, const Tank& tank, const Streams& in, float length) {
@@ -88,11 +89,16 @@ Leaving advance(std::span<float> nodes, const Tank& tank, const Streams& in, flo
     const int last = n - 1;
     const Face top{enteringTop, in.chargeIn}, bottom{enteringBottom, in.dischargeIn};
     // What leaves each sub-step leaves at the end node's temperature at its start, the
-    // node's own term in its update; summed in double over up to a million sub-steps.
+    // node's own term in its update; summed in double over up to a million sub-steps. A
+    // sub-step cut short (its pulls summing to S above 1) updates every node as an
+    // explicit one of 1/S its length: of what the net stream brings, only that share
+    // passes the nodes, the rest leaves as it came, or the tank would lose or gain it.
+    const double pulls = static_cast<double>(flowPull) + lossPull;
+    const double through = sub.explicitStep ? 1.0 : 1.0 / pulls;
     double leftBottom = 0.0, leftTop = 0.0;
     for (long step = 0; step < subSteps; ++step) {
-        leftBottom += start[last];
-        leftTop += start[0];
+        leftBottom += through * start[last] + (1.0 - through) * in.chargeIn;
+        leftTop += through * start[0] + (1.0 - through) * in.dischargeIn;
         // Every node from the temperatures at the sub-step's start, so that what leaves a
         // node through a face is what enters the next; one node takes both streams.
         if (n == 1) {

@@ -48,7 +48,8 @@ struct Leaving {
 // nodes what they carry out of them, and what leaves a sub-step leaves at its end node's
 // temperature at the sub-step's start. Where it would overshoot (a step cut short, a loss
 // too large), each node goes at most onto the mean of the temperatures it is pulled
-// towards.
+// towards, which is an explicit sub-step of a fraction of its length: that share of the
+// net stream passes the nodes, the rest leaves as it came.
 Leaving advance(std::span<float> nodes, const Tank& tank, const Streams& in, float length);
 
 // The outlets of the two streams: the part of one stream that meets the other passes from

@@ -455,7 +455,9 @@ struct dwheel_block {  // DWHEEL
     struct P {
         enum : int { effectiveness, power };
         static constexpr block::Param table[] = {
-            {"Effectiveness", "-", block::finite(), code::parameterNotFinite},
+            // Beyond 1 the process air leaves drier than the regeneration inlet could make
+            // it; below 0 the water goes against its drive, the regeneration air drying.
+            {"Effectiveness", "-", block::within(0, 1), code::badEffectiveness},
             {"Power while the wheel turns", "any unit", block::finite(), code::parameterNotFinite},
         };
     };

@@ -144,6 +144,8 @@ using block::kRuleFills;
     X(countedLoadNotCarried, 205711, "i8 r0")      \
     /* COOLTW */                                   \
     X(designDoesNotCool, 306025, "r0 r1 r2")       \
+    X(designBelowWetBulb, 300750, "r0 r1 r2 r3") \
+    X(designBeyondPacking, 200751, "r0 r1 r2 r3 r4 r5") \
     X(humidityAboveSaturation, 205455, "r0")       \
     /* DPPARA */                                   \
     X(resistancesOfOppositeSign, 205456, "r0 r1")  \

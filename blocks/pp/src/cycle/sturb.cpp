@@ -23,7 +23,7 @@
 //#BP[0] Design mass flow, above 0 (kg/s)
 //#BP[1] Design inlet pressure (Pa)
 //#BP[2] Design outlet pressure (Pa)
-//#BP[3] Efficiency factor (-)
+//#BP[3] Efficiency factor, at least 0 (-)
 //#Strings
 //#None
 //#Remarks

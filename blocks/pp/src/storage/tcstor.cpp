@@ -45,15 +45,17 @@
 // moves fluid through the nodes. A step that would move more than one node's mass is
 // divided into sub-steps, each explicit from the temperatures at its start: what leaves a
 // node enters the next, and what leaves the tank leaves at its end node's temperature at
-// the sub-step's start, so that the stored energy changes by what the two streams bring
-// by the outlets the block gives, less the wall's loss. The node mass is the tank's mass
-// over parameter 2 as given, the number of nodes its whole part. Times are taken as whole
-// numbers: a call at the whole time of the call before repeats the step from the state at
-// its start and over its length, so the block may sit in a loop; the first step
-// integrates nothing, and a time that runs backwards integrates nothing. A time that is
-// not a finite number repeats the step and is not kept. A step whose nodes would come out
-// as no numbers (inputs that are none, or that carry them past the float range) changes
-// nothing, outputs and time included: the next call goes on from the state it found.
+// the sub-step's start (a step too large for a million node updates takes its nodes as far
+// as they go, and the rest of the net stream passes as it came), so that the stored energy
+// changes by what the two streams bring by the outlets the block gives, less the wall's
+// loss. The node mass is the tank's mass over parameter 2 as given, the number of nodes
+// its whole part. Times are taken as whole numbers: a call at the whole time of the call
+// before repeats the step from the state at its start and over its length, so the block
+// may sit in a loop; the first step integrates nothing, and a time that runs backwards
+// integrates nothing. A time that is not a finite number repeats the step and is not kept.
+// A step whose nodes would come out as no numbers (inputs that are none, or that carry
+// them past the float range) changes nothing, outputs and time included: the next call
+// goes on from the state it found.
 //#end
 #include "blocks.h"
 
@@ -75,26 +77,16 @@ constexpr int kNoStepYet = INT_MIN;
 using Nodes = std::array<float, kMostNodes>;
 
 // A call at the time of the call before repeats the step: from the state at its start,
-// over the same length. The length has no slot of its own, so it takes the slot of node
-// 200's end temperature; that temperature is the block's own output 1 (OUT[0]), which the
-// engine keeps between calls.
+// over the same length, which has a slot of its own: the outlets are means of what left,
+// so no output holds a node that could be given back.
 struct State {
-    std::span<float, kMostNodes> nodes;        // RP[0..199] after the last call, node 1 at the top,
-    float& stepLength;                         // but RP[199] the length of the current time step
+    std::span<float, kMostNodes> nodes;        // RP[0..199] after the last call, node 1 at the top
     std::span<float, kMostNodes> atStepStart;  // RP[200..399] at the start of the current time step
+    float& stepLength;                         // RP[400] the length of the current time step
     int& lastTime;                             // IP[10] time of the last call, whole
-    float& bottom;                             // OUT[0] the bottom node after the last call
     explicit State(tcstor_block::View& b)
-        : nodes(b.rp<0, kMostNodes>()), stepLength(b.rp<kMostNodes - 1>()),
-          atStepStart(b.rp<kMostNodes, kMostNodes>()), lastTime(b.ip<10>()), bottom(b.out(0)) {}
-
-    // The end state of the last call.
-    Nodes end(int n) const {
-        Nodes t{};
-        std::copy(nodes.begin(), nodes.end(), t.begin());
-        if (n == kMostNodes) t[kMostNodes - 1] = bottom;
-        return t;
-    }
+        : nodes(b.rp<0, kMostNodes>()), atStepStart(b.rp<kMostNodes, kMostNodes>()),
+          stepLength(b.rp<2 * kMostNodes>()), lastTime(b.ip<10>()) {}
 };
 
 }  // namespace
@@ -108,6 +100,7 @@ void tcstor_block::init(View& b) {
     State s(b);
     std::fill(s.nodes.begin(), s.nodes.end(), b.par<P::reference>());
     std::fill(s.atStepStart.begin(), s.atStepStart.end(), b.par<P::reference>());
+    s.stepLength = 0.0f;
     s.lastTime = kNoStepYet;
 }
 
@@ -122,7 +115,7 @@ void tcstor_block::step(View& b) {
 
     Nodes t{};
     if (step.isNew) {
-        t = s.end(tank.nodes);
+        std::copy(s.nodes.begin(), s.nodes.end(), t.begin());
     } else {
         std::copy(s.atStepStart.begin(), s.atStepStart.end(), t.begin());
     }
