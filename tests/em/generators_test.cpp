@@ -423,6 +423,59 @@ std::vector<double> clockHourG0(double latitude, double longitudeEast, double zo
     return g;
 }
 
+// The mean extraterrestrial irradiance on the horizontal over each clock hour [h, h + 1) of
+// a year by the library's sun, which the generators take (held against reference_sun.h
+// within its ephemeris below): its declination and hour angle at the hour's middle, read
+// in universal time so that no zone rule of the library enters, the hour angle swept over
+// the hour's 15 degrees in 1000 steps and the sun's cos z summed where above the horizon,
+// times 1367 W/m2 and the eccentricity of the clock's date (goh). Hours whose sun stays
+// below the horizon throughout are 0 without being swept.
+std::vector<double> libraryHourG0(double latitude, double longitudeEast, double zoneEast, int year) {
+    const auto daysOf = [](int y, int m) {
+        const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+        return kDays2023[m - 1] + (leap && m == 2);
+    };
+    std::vector<double> g;
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= daysOf(year, m); ++d)
+            for (int h = 0; h < 24; ++h) {
+                double ut = h + 0.5 - zoneEast;
+                int uy = year, um = m, ud = d;
+                if (ut < 0) {
+                    ut += 24;
+                    if (--ud == 0 && --um == 0) um = 12, --uy;
+                    if (ud == 0) ud = daysOf(uy, um);
+                } else if (ut >= 24) {
+                    ut -= 24;
+                    if (++ud > daysOf(uy, um)) ud = 1, ++um;
+                    if (um == 13) um = 1, ++uy;
+                }
+                int series = -2, fit = 1, lm = m, ld = d, ly = year;
+                float fy = float(uy), fm = float(um), fd = float(ud), fh = float(ut), zero = 0, lat = float(latitude),
+                      lon = float(-longitudeEast), azimuth, elevation, declination, hourAngle, normal, angle = 0,
+                      zenith = 90;
+                sunae(&series, &fy, &fm, &fd, &fh, &zero, &zero, &zero, &lat, &lon, &zero, &azimuth, &elevation,
+                      &declination, &hourAngle);
+                goh(&fit, &ly, &lm, &ld, &angle, &zenith, &normal);
+                const double phi = reference::rad(lat), delta = reference::rad(declination);
+                const double a = std::sin(phi) * std::sin(delta), b = std::cos(phi) * std::cos(delta);
+                const double from = reference::rad(hourAngle - 7.5), to = reference::rad(hourAngle + 7.5);
+                // No sampling where the sun stays down: the highest it stands within the hour.
+                const double turn = 2 * reference::kPi;
+                const bool spansNoon = std::floor(to / turn) > std::floor(from / turn);
+                if (a + b * (spansNoon ? 1.0 : std::max(std::cos(from), std::cos(to))) <= 0) {
+                    g.push_back(0);
+                    continue;
+                }
+                constexpr int kSteps = 1000;
+                double sum = 0;
+                for (int k = 0; k < kSteps; ++k)
+                    sum += std::max(0.0, a + b * std::cos(from + (to - from) * (k + 0.5) / kSteps));
+                g.push_back(normal * sum / kSteps);
+            }
+    return g;
+}
+
 // The irradiance-weighted clock hour of a year of hourly values, each hour at its middle.
 double weightedHour(const std::vector<double>& g) {
     double sum = 0, weighted = 0;
@@ -436,21 +489,24 @@ TEST(HourlyIrradiance, EveryHourBelongsToTheSunOfItsClockHour) {
     // A generated hour is the value of its clock hour [h, h + 1): never above the
     // extraterrestrial irradiance of that hour, and over a year centred where the
     // extraterrestrial irradiance of the same clock hours is, within 0.1 h. Madrid (40.45 N,
-    // 3.72 W on UTC+1, its sun 1.25 h behind the clock) by GENGT2, then GENG, GENGH and
-    // GENGT at 32 latitudes from pole to pole in both conventions, at sites on every zone
-    // from 12 hours west to 14 east and up to 25 degrees of longitude off their zone's
+    // 3.72 W on UTC+1, its sun 1.25 h behind the clock) and 70.254 N, 3.275 W on UTC+1.5,
+    // whose noon sun of 20 November grazes the horizon at 13:30, by GENGT2, then GENG, GENGH
+    // and GENGT at 32 latitudes from pole to pole in both conventions, at sites on every
+    // zone from 12 hours west to 14 east and up to 25 degrees of longitude off their zone's
     // meridian. The months are half as clear as their extraterrestrial irradiance; GENGH
-    // takes days of that index. Tolerance: 1 % + 0.5 W/m2 for the ephemeris and
-    // eccentricity of the reference against the library's. Near the poles the sun's day has
-    // no centre to speak of (it circles at one height): the weighted hour is held there
-    // only where the extraterrestrial day has a daily course (its centre weighed by a
-    // course at least a tenth of its mean).
+    // takes days of that index. An hour's extraterrestrial irradiance is the library's sun
+    // swept over the hour here, held to a relative 1e-4 and 1e-4 W/m2 for single precision;
+    // it lies within 1 % + 0.5 W/m2 of the independent sun's, whose ephemeris moves a
+    // grazing sun's hour by a quarter. The hour at 13:00 that day gave 0.83 W/m2 of 0.54.
+    // Near the poles the sun's day has no centre to speak of (it circles at one height): the
+    // weighted hour is held there only where the extraterrestrial day has a daily course
+    // (its centre weighed by a course at least a tenth of its mean).
     struct Case {
         const char* routine;
         double latitude, longitudeEast, zoneEast;
         bool east;
     };
-    std::vector<Case> cases = {{"em0122", 40.45, -3.72, 1, true}};
+    std::vector<Case> cases = {{"em0122", 40.45, -3.72, 1, true}, {"em0122", 70.254, -3.275, 1.5, true}};
     const char* routines[3][2] = {{"em0015", "em0115"}, {"em0017", "em0117"}, {"em0022", "em0122"}};
     for (int k = 0; k < 32; ++k) {
         const double latitude = -89.0 + 178.0 * k / 31.0;
@@ -466,6 +522,7 @@ TEST(HourlyIrradiance, EveryHourBelongsToTheSunOfItsClockHour) {
         SCOPED_TRACE(testing::Message() << routine << " at " << c.latitude << ", " << c.longitudeEast << " east, zone "
                                         << c.zoneEast << " east");
         const auto g0 = clockHourG0(c.latitude, c.longitudeEast, c.zoneEast, 2023);
+        const auto hourG0 = libraryHourG0(c.latitude, c.longitudeEast, c.zoneEast, 2023);
         // The site in the block's convention; the west zone of an eastern site beyond 12
         // hours east is written negative.
         const float lon = float(c.east ? c.longitudeEast : -c.longitudeEast);
@@ -499,11 +556,12 @@ TEST(HourlyIrradiance, EveryHourBelongsToTheSunOfItsClockHour) {
         ASSERT_EQ(out.size(), g0.size());
         const int aboveBefore = above;
         for (std::size_t k = 0; k < out.size(); ++k) {
-            hours += g0[k] > 0;
-            if (out[k] > g0[k] * 1.01 + 0.5) {
+            hours += hourG0[k] > 0;
+            ASSERT_NEAR(hourG0[k], g0[k], 0.01 * g0[k] + 0.5) << "the library's sun in hour " << k;
+            if (out[k] > hourG0[k] * (1 + 1e-4) + 1e-4) {
                 if (++above <= 5)
                     ADD_FAILURE() << "hour " << k << " (day " << k / 24 + 1 << ", " << k % 24 << ":00) gives " << out[k]
-                                  << " W/m2 against " << g0[k] << " extraterrestrial";
+                                  << " W/m2 against " << hourG0[k] << " extraterrestrial";
             }
         }
         // How much the extraterrestrial day has a course: the mean over the year of each
@@ -527,6 +585,39 @@ TEST(HourlyIrradiance, EveryHourBelongsToTheSunOfItsClockHour) {
     std::printf("hours above the extraterrestrial: %d of %d with sun; worst offset of the weighted hour %.3f h\n",
                 above, hours, worstOffset);
     EXPECT_EQ(above, 0);
+
+    // GENGD2's days at the grazing site by either method and four seeds: none above the
+    // mean of its hours' extraterrestrial irradiance, to the same tolerance. 20 November
+    // gave up to 0.045 W/m2 of 0.023.
+    const auto hourG0 = libraryHourG0(70.254, -3.275, 1.5, 2023);
+    int daysAbove = 0;
+    for (float method : {0.0f, 1.0f})
+        for (float seed : {1.0f, 2.0f, 3.0f, 4.0f}) {
+            BlockInstance b(em("em0116"),
+                            {.inputs = 4, .parameters = {method, 70.254f, -3.275f, 1.5f, 1, 0, 0.3f, 0.1f, seed}, .number = 6});
+            std::vector<float> out;
+            int started = -1;
+            vireo_test::messagesOf([&] {
+                started = b.init();
+                std::size_t hour = 0;
+                for (int m = 1; m <= 12; ++m) {
+                    const auto first = hourG0.begin() + std::ptrdiff_t(hour);
+                    const double month = std::accumulate(first, first + 24 * kDays2023[m - 1], 0.0);
+                    const float mean = float(0.5 * month / (24.0 * kDays2023[m - 1]));
+                    for (int d = 1; d <= kDays2023[m - 1]; ++d, hour += 24)
+                        out.push_back(b.step({mean, 2023, float(m), float(d)})[0]);
+                }
+            });
+            ASSERT_EQ(started, 0);
+            for (std::size_t day = 0; day < out.size(); ++day) {
+                const auto first = hourG0.begin() + std::ptrdiff_t(24 * day);
+                const double g0 = std::accumulate(first, first + 24, 0.0) / 24;
+                if (out[day] > g0 * (1 + 1e-4) + 1e-4 && ++daysAbove <= 5)
+                    ADD_FAILURE() << "GENGD2 method " << method << " seed " << seed << ", day " << day + 1 << " gives "
+                                  << out[day] << " W/m2 against " << g0;
+            }
+        }
+    EXPECT_EQ(daysAbove, 0);
 }
 
 // ---- temperature and humidity -----------------------------------------------------
