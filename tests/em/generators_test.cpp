@@ -729,6 +729,103 @@ TEST(Temperature, GengtYearMeetsItsMonthlyMeans) {
     EXPECT_EQ(codes, std::vector<int>{});
 }
 
+TEST(Temperature, MonthlyHumidityIsMetWhereverItCanBe) {
+    // A month's relative humidity meets its mean within GENGT's 1 % wherever hours of 0 to 1
+    // can meet it, from below as from above, every hour within 0 to 1: from pole to pole, in
+    // every month, at monthly temperatures of -40 to +35 degC (a year's level drawn, the
+    // months swinging about it), targets drawn within 0.2 to 0.99, seeded, by GENGT and
+    // GENGT2 in turn. First 70 N at -20 degC and 0.85 in January, which came out at 0.822:
+    // the hours cut at 1 were not made up. A target of 0 or 1 is met by hours all 0 or 1;
+    // one outside 0 to 1 gives those with a counted warning (205790) naming the month, the
+    // target and the mean given. No run stops; besides these the only messages are the land
+    // mask's (202129) and the temperature's closest month moved onto its mean (205310).
+    // Tolerance: 1 % of the target, and 1e-4 for the single-precision sums.
+    std::uint32_t state = 20240611u;
+    const auto draw = [&state](double low, double high) {
+        state = state * 1664525u + 1013904223u;
+        return low + (high - low) * double(state >> 8) / double(1u << 24);
+    };
+    struct Year {
+        float latitude;
+        std::array<float, 12> temperature, humidity;
+    };
+    std::vector<Year> years;
+    Year first{70, {}, {}};
+    for (int m = 0; m < 12; ++m) first.temperature[m] = -20 + 12 * float(m > 3 && m < 9), first.humidity[m] = 0.85f;
+    years.push_back(first);
+    for (float latitude : {-90.0f, -70.0f, -45.0f, -10.0f, 0.0f, 30.0f, 60.0f, 67.0f, 80.0f, 90.0f})
+        for (int k = 0; k < 2; ++k) {
+            Year y{latitude, {}, {}};
+            const double level = draw(-30, 25), swing = draw(0, 10);
+            for (int m = 0; m < 12; ++m) {
+                const double season = std::cos(2 * M_PI * (m - (latitude >= 0 ? 6.5 : 0.5)) / 12);
+                y.temperature[m] = float(std::clamp(level + swing * season, -40.0, 35.0));
+                y.humidity[m] = float(draw(0.2, 0.99));
+            }
+            years.push_back(y);
+        }
+    // Targets at and beyond the ends, in the first months of a last year.
+    Year ends{45, {}, {}};
+    ends.temperature.fill(-5);
+    ends.humidity = {0, 1, -0.1f, 1.2f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f};
+    years.push_back(ends);
+    int months = 0, warned = 0;
+    for (std::size_t n = 0; n < years.size(); ++n) {
+        const Year& y = years[n];
+        const bool east = n % 2 == 1;
+        const Site site{y.latitude, 0, 0};
+        const auto g0m = monthlyG0(site, 2023);
+        const float sum = std::accumulate(y.temperature.begin(), y.temperature.end(), 0.0f);
+        const auto [low, high] = std::minmax_element(y.temperature.begin(), y.temperature.end());
+        const float range = std::max(*high - *low, 1.0f);
+        BlockInstance b(em(east ? "em0122" : "em0022"),
+                        {.inputs = 11, .parameters = {y.latitude, 0, 0, 1, 0, 0.3f, 0.1f, float(n + 1)}, .number = 8});
+        std::vector<std::vector<float>> out;
+        bool stopped = false;
+        const auto msgs = vireo_test::messagesOf([&] {
+            ASSERT_EQ(b.init(), 0);
+            out = hours(b, [&](int m, int d, int h) {
+                const float t = y.temperature[m - 1];
+                return std::vector<float>{float(0.5 * g0m[m - 1]), t, t - 4.5f, t + 4.5f, sum, range, 2023,
+                                          float(m), float(d), float(h), y.humidity[m - 1]};
+            });
+            stopped = b.IP[1] == 2;
+        });
+        EXPECT_FALSE(stopped);
+        std::vector<int> warnings;
+        std::size_t record = 0;
+        for (int code : msgs.codes) {
+            if (code == 205790) {
+                warnings.push_back(code);
+                const auto& said = msgs.records[record];
+                EXPECT_EQ(said["s0"], "2023-0" + std::to_string(int(warnings.size()) + 2));
+                EXPECT_NEAR(std::stod(said["r0"]), y.humidity[warnings.size() + 1], 1e-6);
+                EXPECT_EQ(std::stod(said["r1"]), warnings.size() == 1 ? 0.0 : 1.0);
+            } else if (code != 202129 && code != 205310) {
+                ADD_FAILURE() << "message " << code;
+            }
+            ++record;
+        }
+        warned += int(warnings.size());
+        std::size_t hour = 0;
+        for (int m = 1; m <= 12; ++m, ++months) {
+            SCOPED_TRACE(testing::Message() << (east ? "GENGT2" : "GENGT") << " at " << y.latitude << " in month " << m
+                                            << ", " << y.temperature[m - 1] << " degC");
+            const int count = 24 * kDays2023[m - 1];
+            double mean = 0;
+            for (int k = 0; k < count; ++k, ++hour) {
+                const float rh = out[hour][2];
+                ASSERT_TRUE(rh >= 0 && rh <= 1) << rh;
+                mean += rh / count;
+            }
+            const double target = std::clamp(double(y.humidity[m - 1]), 0.0, 1.0);
+            EXPECT_NEAR(mean, target, 0.01 * target + 1e-4);
+        }
+    }
+    EXPECT_EQ(warned, 2);
+    EXPECT_EQ(months, 12 * int(years.size()));
+}
+
 TEST(Tmean, ErbsCourseWithTheBlocksOwnWeightAndClock) {
     // Erbs, Klein and Beckman (1983) with the block's two deliberate differences: the
     // third harmonic weighs 0.0158 (not 0.0168) and the clock runs from hour 0 (not 1).
@@ -1274,6 +1371,11 @@ TEST(Generators, EveryMessageSaysWhetherTheRunGoesOn) {
         in[9] = hour;
         return in;
     };
+    const auto humidAt = [](float humidity) {
+        auto in = gengtInputs(4, 12, 0, 11);
+        in[10] = humidity;
+        return in;
+    };
     const std::vector<float> markov = {1, kMunich.latitude, kMunich.longitude, kMunich.zone, 1, 0, 0.3f, 0.1f, 0};
     auto strict = gengtParameters(0);
     strict.insert(strict.end(), {1e-7f, 1});
@@ -1295,6 +1397,8 @@ TEST(Generators, EveryMessageSaysWhetherTheRunGoesOn) {
         {"em0016", {{bright, 2023, 6, 1}}, {205462}},
         {"em0017", {{-20, 2023, 4, 11, 12}}, {205302}},
         {"em0022", {gengtInputs(4, 1, 3, 10)}, {205310}, strict},
+        // A monthly humidity beyond 1, which no hours meet (GENGT goes on with them at 1).
+        {"em0022", {humidAt(1.2f)}, {205790}, {}, "the run goes on"},
         // A date out of range.
         {"em0016", {{60, 2023, 13, 1}}, {305159}},
         {"em0017", {{60, 2023, 2, 29, 3}}, {305160}},

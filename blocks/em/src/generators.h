@@ -251,8 +251,15 @@ struct GentResult {
 GentResult gent(MonthlyMeans& tq, const MonthTemperature& month, int m, std::span<const float> dayRatio,
                 const TemperatureModel& model, std::span<float> out, Deviates& deviates, TemperatureState state);
 // Hourly relative humidity (fraction) of a month from its temperatures (24 a day) and
-// its mean relative humidity.
-void genhum(float meanHumidity, int days, std::span<const float> temperatures, std::span<float> humidity);
+// its mean relative humidity, each hour within 0 to 1 and the month's mean within
+// kHumidityTolerance of the one asked for (relative) where that lies within 0 to 1; a mean
+// outside gives hours all 1 (or 0), and the mean given.
+inline constexpr float kHumidityTolerance = 0.01f;
+struct HumidityResult {
+    float mean;       // of the month's hours
+    bool reachable;   // false: the mean asked for lies outside 0 to 1
+};
+HumidityResult genhum(float meanHumidity, int days, std::span<const float> temperatures, std::span<float> humidity);
 
 }  // namespace vireo::em::gen
 
