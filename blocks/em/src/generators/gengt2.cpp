@@ -28,7 +28,8 @@
 //#IN[9] Hour of the day, 0 to 23, rounded: the values are the ones of the clock hour from
 // this hour on. Give whole hours, such as a CALENDAR started at hour 0 gives (h)
 //#IN[10] Monthly mean of the relative humidity, 0 to 1 (-); optional: without it there is
-// no output 3, and a reference to it is an error at initialisation
+// no output 3, and a reference to it is an error at initialisation. A mean beyond 1 (below
+// 0) gives every hour of the month 1 (0), with a warning
 //#IN[11] Minute (min); optional: when connected the irradiance is shifted within the
 // hour towards its neighbours, minute 30 giving the hour's own value
 //#Outputs
