@@ -87,7 +87,10 @@ using Fields = std::vector<std::string_view>;
 // the first that the row lacks or that is not a number, or -1 when all are read. Without
 // a column list every field must be a number, and the first 20 are kept.
 int readColumns(State& s, const Fields& fields, float (&row)[kCsvInColumns]) {
-    const int n = static_cast<int>(fields.size());
+    int n = static_cast<int>(fields.size());
+    // Under a header the columns are its names: the empty fields a row ends in past them
+    // (a separator after the last, as after the header's own) are no columns to read.
+    if (s.headerLine != 0 && s.columns > 0) n = std::min(n, s.columns);
     if (s.listed == 0) {
         for (int i = 0; i < n; ++i) {
             float v = 0.0f;
@@ -165,17 +168,19 @@ void reportRowAgainstHeader(CsvInView& b, int fields, int lineNo, std::string_vi
              {.value = lineNo, .text = name, .ints = {fields, s.columns, s.headerLine}});
 }
 
-// The fields a line gives without the empty ones at its end: a separator after a header's
-// last name names no column, and a row that ends in one as its header does gives as many.
-int withoutTrailingEmpty(const Fields& fields) {
+// The fields a line gives without the empty ones it ends in past the first `keep`: a
+// separator after a header's last name names no column, and a row that ends in one as its
+// header does gives as many. An empty field within the header's columns is one of them (a
+// note column left empty in some rows).
+int withoutTrailingEmpty(const Fields& fields, int keep = 1) {
     int n = static_cast<int>(fields.size());
-    while (n > 1 && fields[static_cast<std::size_t>(n) - 1].empty()) --n;
+    while (n > keep && fields[static_cast<std::size_t>(n) - 1].empty()) --n;
     return n;
 }
 
 // The width a row is held to: its fields, or under a header those it gives for its columns.
 int rowWidth(const State& s, const Fields& fields) {
-    return s.headerLine != 0 ? withoutTrailingEmpty(fields) : static_cast<int>(fields.size());
+    return s.headerLine != 0 ? withoutTrailingEmpty(fields, s.columns) : static_cast<int>(fields.size());
 }
 
 // Finds the first data row, leaving the file positioned at it.
@@ -183,7 +188,6 @@ bool findData(CsvInView& b, std::FILE* file, const std::string& name) {
     State s(b);
     std::string line;
     bool separatorKnown = false;
-    int headerFields = 0;
     // A file saved as "CSV UTF-8" begins with a byte-order mark: it is no part of the
     // first field, which would otherwise never read as a number and make the first data
     // row a header.
@@ -212,10 +216,10 @@ bool findData(CsvInView& b, std::FILE* file, const std::string& name) {
                 return false;
             }
             s.headerLine = lineNo;
-            headerFields = withoutTrailingEmpty(fields);
+            s.columns = withoutTrailingEmpty(fields);
             continue;
         }
-        s.columns = s.headerLine != 0 ? headerFields : static_cast<int>(fields.size());
+        if (s.headerLine == 0) s.columns = static_cast<int>(fields.size());
         if (const int width = rowWidth(s, fields); width != s.columns) {
             reportRowAgainstHeader(b, width, lineNo, name);
             return false;

@@ -224,12 +224,23 @@ TEST(Csv, RowsAreHeldToTheirHeaderAndWrittenDecimalCommasAreNamed) {
         EXPECT_EQ(said.back().code(), c.code) << c.text;
         EXPECT_NE(said.back().line.find(c.values), std::string::npos) << said.back().line;
     }
-    // A header that ends in a separator names no column more; quoted fields are read
-    // without their quotes, names and numbers alike.
-    for (const std::string text : {"a,b,\n1.5,-2\n3,4.25\n", "\"a\",\"b\"\n\"1.5\", -2\n3,\"4.25\"\n",
-                                   "\"wind, m/s\";b\n1.5;-2\n3;4.25\n"}) {
+    // A header that ends in a separator names no column more, and rows that end in one
+    // past its names give no field more; a column the column list leaves unread may be
+    // empty, at a row's end too (a note column). Quoted fields are read without their
+    // quotes, names and numbers alike.
+    const std::vector<std::pair<std::string, std::string>> accepted = {
+        {"a,b,\n1.5,-2\n3,4.25\n", ""},
+        {"a,b,\n1.5,-2,\n3,4.25,,\n", ""},
+        {"a\tb\n1.5\t-2\n3\t4.25\t\n", ""},
+        {"a,b,note\n1.5,-2,\n3,4.25,cloudy\n", "1 2"},
+        {"note,a,b\n,1.5,-2\ncloudy,3,4.25\n", "2 3"},
+        {"\"a\",\"b\"\n\"1.5\", -2\n3,\"4.25\"\n", ""},
+        {"\"wind, m/s\";b\n1.5;-2\n3;4.25\n", ""},
+    };
+    for (const auto& [text, columns] : accepted) {
         writeFile(dir + "/x.csv", text);
-        EXPECT_EQ(readAll(dir + "/x.csv", "", 2, &said), (std::vector<std::vector<float>>{{1.5f, -2}, {3, 4.25f}}))
+        EXPECT_EQ(readAll(dir + "/x.csv", columns, 2, &said),
+                  (std::vector<std::vector<float>>{{1.5f, -2}, {3, 4.25f}}))
             << text;
         EXPECT_EQ(said.size(), 1u) << text;  // the end of the file
     }
