@@ -138,6 +138,38 @@ TEST(Grammar, ASyntaxErrorAtADecimalCommaSaysWhatTheCommaDoes) {
     }
 }
 
+// Values written with nothing between them read as two: a subtraction, a unit glued to its
+// number, a date with points. Each pair is a counted warning at its line, naming both
+// values; values set apart by a blank, a comma or a comment, and a number's own exponent
+// sign, draw none.
+TEST(Grammar, ValuesWrittenWithNothingBetweenThemAreWarnedAsTheTwoTheyReadAs) {
+    struct Case {
+        const char* parameters;  // of block 1, on line 4
+        std::vector<std::pair<std::string, std::string>> pairs;
+    };
+    const std::vector<Case> cases = {
+        {"10-2", {{"10", "-2"}}},
+        {"PI-2 PI+1", {{"PI", "-2"}, {"PI", "+1"}}},
+        {"2PI 1.5kW", {{"2", "PI"}, {"1.5", "kW"}}},
+        {"2023.06.21", {{"2023.06", ".21"}}},
+        {"1e-3 -2 +4 1,5,7 PI 2 % 3-4\n  -1", {}},
+    };
+    for (const Case& c : cases) {
+        const std::string model = std::string("c PI 3.14\nc kW 1\nb 1 const\np 1 ") + c.parameters + "\n";
+        SCOPED_TRACE(model);
+        const auto run = runModel(model, {"-s"});
+        std::vector<std::pair<std::string, std::string>> warned;
+        for (const auto& t : run.result.trace) {
+            if (t.isCall() || t.code() != 204770) continue;
+            warned.emplace_back(t["s0"], t["s1"]);
+            EXPECT_EQ(t["s2"], run.modelName);
+            EXPECT_EQ(t["i1"], "4");
+        }
+        EXPECT_EQ(warned, c.pairs);
+        EXPECT_EQ(run.first(4007)["i2"], std::to_string(c.pairs.size()));
+    }
+}
+
 TEST(Grammar, AFailedIncludeStopsTheParseWithoutASecondReport) {
     // One counted error with the places looked in: beside the model (the working
     // directory) and in the include directory, both as they really are.
