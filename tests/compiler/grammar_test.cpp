@@ -320,6 +320,12 @@ TEST(Grammar, ANewcomersSlipsAreRefusedWithWhatToWriteInstead) {
         {"b 1 const\np 1 '0,5'\n", {304019, 5312, 104465}, 104465, "0,5", 2},
         // Arithmetic.
         {"b 1 add\np 1 2*3\n", {305312, 104466}, 104466, "2*3", 2},
+        // ... with a constant or an exponent: arithmetic still, which quotes would not mend.
+        {"b 1 add\np 1 2*PI\n", {305312, 104466}, 104466, "2*PI", 2},
+        {"b 1 add\np 1 PI/2\n", {305312, 104466}, 104466, "PI/2", 2},
+        {"b 1 add\np 1 1.5e3*2\n", {305312, 104466}, 104466, "1.5e3*2", 2},
+        // A path with its drive letter is quoted whole.
+        {"b 1 add\np 1 0 C:/data/w.csv\n", {305312, 104463}, 104463, "C:/data/w.csv", 2},
         // A block name one letter off, and a constant name in another case (the note's
         // {i1} is the block's number).
         {"b 3 cosnt\n", {304012, 5312, 104468}, 104468, "cosnt", 3},
