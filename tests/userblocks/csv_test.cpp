@@ -129,6 +129,14 @@ TEST(Csv, FileFaultsAreCountedMessagesNamingFileAndLine) {
         EXPECT_NE(trace.records().back().line.find(c.values), std::string::npos) << trace.records().back().line;
         EXPECT_EQ(vireo_tools_error_count(), c.code / 100000 == 3 ? 1 : 0);
     }
+    // A file name with a blank and an extension of its own beside one column named with a
+    // point is what the model means: nothing is said.
+    for (const std::string name : {"/my results.csv", "/run 2.txt"}) {
+        const MessageCapture trace;
+        Block out(ubcsvout, 5, {{&one, 1}}, {}, {dir + name, "T.out"});
+        out.init();
+        EXPECT_EQ(trace.codes(), std::vector<int>{}) << name;
+    }
 }
 
 // Runs CSVIN over a file with the column list given (none when empty) and returns the
