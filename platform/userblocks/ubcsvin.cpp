@@ -160,12 +160,16 @@ bool readColumnList(CsvInView& b) {
 
 // A data row whose fields are not one for each column of the header. A file written
 // with decimal commas between comma separators splits each such number in two: a row
-// wider than its header is that, most likely, and the message says how to mend it.
-void reportRowAgainstHeader(CsvInView& b, int fields, int lineNo, std::string_view name) {
+// of numbers wider than its header is that, most likely, and the message says how to
+// mend it (a row with a word among its fields is not).
+void reportRowAgainstHeader(CsvInView& b, const Fields& fields, int width, int lineNo, std::string_view name) {
     State s(b);
-    const bool commaDecimals = s.separator == ',' && fields > s.columns;
+    float ignored = 0.0f;
+    const bool numbers = std::all_of(fields.begin(), fields.begin() + width,
+                                     [&ignored](std::string_view f) { return csv::number(f, ignored); });
+    const bool commaDecimals = s.separator == ',' && width > s.columns && numbers;
     b.report(commaDecimals ? code::commaDecimalsAndSeparators : code::rowAgainstHeader,
-             {.value = lineNo, .text = name, .ints = {fields, s.columns, s.headerLine}});
+             {.value = lineNo, .text = name, .ints = {width, s.columns, s.headerLine}});
 }
 
 // The fields a line gives without the empty ones it ends in past the first `keep`: a
@@ -221,7 +225,7 @@ bool findData(CsvInView& b, std::FILE* file, const std::string& name) {
         }
         if (s.headerLine == 0) s.columns = static_cast<int>(fields.size());
         if (const int width = rowWidth(s, fields); width != s.columns) {
-            reportRowAgainstHeader(b, width, lineNo, name);
+            reportRowAgainstHeader(b, fields, width, lineNo, name);
             return false;
         }
         s.lineBeforeData = lineNo - 1;
@@ -330,7 +334,7 @@ void readRow(CsvInView& b) {
         if (csv::carriesNoRow(line)) continue;
         const auto fields = csv::fields(line, static_cast<char>(s.separator));
         if (const int width = rowWidth(s, fields); width != s.columns) {
-            if (s.headerLine != 0) reportRowAgainstHeader(b, width, s.line, name());
+            if (s.headerLine != 0) reportRowAgainstHeader(b, fields, width, s.line, name());
             else b.report(code::fieldCount,
                           {.value = s.line, .text = name(), .ints = {static_cast<int>(fields.size()), s.columns}});
             return b.requestStop();

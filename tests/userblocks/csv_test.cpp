@@ -214,6 +214,7 @@ TEST(Csv, RowsAreHeldToTheirHeaderAndWrittenDecimalCommasAreNamed) {
         // Wider and narrower than the header, at the first data row and later; a comma
         // file's row wider than its header is taken for decimal commas ("1,5" and 2).
         {"a,b\n1,5,2\n", {}, 305471, "\ti8=2\ti10=3\ti11=2\ti12=1"},
+        {"a,b\n1,2,x\n", {}, 305470, "\ti8=2\ti10=3\ti11=2\ti12=1"},  // a word is no decimal
         {"a,b,c\n1,5\n", {}, 305470, "\ti8=2\ti10=2\ti11=3\ti12=1"},
         {"# from the logger\na;b\n1;2\n3;4;5\n", {{1, 2}}, 305470, "\ti8=4\ti10=3\ti11=2\ti12=2"},
         // A weather file converted with sed 's/\./,/g': every number with a fraction in two.
