@@ -158,18 +158,32 @@ bool readColumnList(CsvInView& b) {
     return true;
 }
 
+bool allNumbers(const Fields& fields, int count) {
+    float ignored = 0.0f;
+    return std::all_of(fields.begin(), fields.begin() + count,
+                       [&ignored](std::string_view f) { return csv::number(f, ignored); });
+}
+
 // A data row whose fields are not one for each column of the header. A file written
 // with decimal commas between comma separators splits each such number in two: a row
 // of numbers wider than its header is that, most likely, and the message says how to
 // mend it (a row with a word among its fields is not).
 void reportRowAgainstHeader(CsvInView& b, const Fields& fields, int width, int lineNo, std::string_view name) {
     State s(b);
-    float ignored = 0.0f;
-    const bool numbers = std::all_of(fields.begin(), fields.begin() + width,
-                                     [&ignored](std::string_view f) { return csv::number(f, ignored); });
-    const bool commaDecimals = s.separator == ',' && width > s.columns && numbers;
+    const bool commaDecimals = s.separator == ',' && width > s.columns && allNumbers(fields, width);
     b.report(commaDecimals ? code::commaDecimalsAndSeparators : code::rowAgainstHeader,
              {.value = lineNo, .text = name, .ints = {width, s.columns, s.headerLine}});
+}
+
+// Without a header the first data row sets the width; in a comma file of numbers, rows of
+// other widths are most likely numbers with and without a decimal comma side by side
+// ("12,5" two fields, "13" one).
+void reportRowAgainstFirst(CsvInView& b, const Fields& fields, int lineNo, std::string_view name) {
+    State s(b);
+    const int width = static_cast<int>(fields.size());
+    const bool commaDecimals = s.separator == ',' && allNumbers(fields, width);
+    b.report(commaDecimals ? code::commaDecimalsWithoutHeader : code::fieldCount,
+             {.value = lineNo, .text = name, .ints = {width, s.columns}});
 }
 
 // The fields a line gives without the empty ones it ends in past the first `keep`: a
@@ -335,8 +349,7 @@ void readRow(CsvInView& b) {
         const auto fields = csv::fields(line, static_cast<char>(s.separator));
         if (const int width = rowWidth(s, fields); width != s.columns) {
             if (s.headerLine != 0) reportRowAgainstHeader(b, fields, width, s.line, name());
-            else b.report(code::fieldCount,
-                          {.value = s.line, .text = name(), .ints = {static_cast<int>(fields.size()), s.columns}});
+            else reportRowAgainstFirst(b, fields, s.line, name());
             return b.requestStop();
         }
         // Every column to read is checked before any output changes: the row is one record.

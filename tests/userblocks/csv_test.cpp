@@ -220,6 +220,8 @@ TEST(Csv, RowsAreHeldToTheirHeaderAndWrittenDecimalCommasAreNamed) {
         // A weather file converted with sed 's/\./,/g': every number with a fraction in two.
         {"t,G,D\n1,0,0\n2,512,5,88,25\n", {{1, 0, 0}}, 305471, "\ti8=3\ti10=5\ti11=3\ti12=1"},
         {"t,G,D\n0,5,120,5,40,25\n", {}, 305471, "\ti8=2\ti10=6\ti11=3"},
+        // Without a header: numbers with a decimal comma and without it side by side.
+        {"12,5,300\n13,200\n", {{12, 5, 300}}, 305770, "\ti8=2\ti10=2\ti11=3"},
         // A spreadsheet's comma file in a decimal-comma locale quotes such numbers: the field
         // is named whole, and the advice is that of a comma file.
         {"a,b\n\"0,5\",\"1,5\"\n", {}, 305472, "\ti8=2\ti10=1" + std::string("\ts0=") + dir + "/x.csv\ts1=CSVIN\ts2=0,5"},
