@@ -135,6 +135,8 @@ TEST(Csv, FileFaultsAreCountedMessagesNamingFileAndLine) {
         const MessageCapture trace;
         Block out(ubcsvout, 5, {{&one, 1}}, {}, {dir + name, "T.out"});
         out.init();
+        bool stop = true;
+        out.call(stop);  // the last call, which lets the file go
         EXPECT_EQ(trace.codes(), std::vector<int>{}) << name;
     }
 }
