@@ -90,7 +90,10 @@ double dewPoint(double p) {
     }
     // ln(0) is minus infinity and gives the limit; below 0 the logarithm has no value.
     const double q = p > 0.0 ? p : 0.0;
-    return 4102.99 / (17.2799 - std::log(q * 0.1 / 0.611657)) - 237.431;
+    const double overWater = 4102.99 / (17.2799 - std::log(q * 0.1 / 0.611657)) - 237.431;
+    // At the saturation pressure of 0 degC this form gives -0.003 degC: held at 0 there, the
+    // frost point below meets it without a step.
+    return q >= kAtZero ? std::max(overWater, 0.0) : overWater;
 }
 
 double evaporationEnthalpy(double t) { return 2500.47481 - 2.30345 * t - 0.00132 * t * t; }
