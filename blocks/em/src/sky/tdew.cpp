@@ -27,21 +27,18 @@
 // $p_s = 10^{8.429266 - 1827.1785/T - 71208.27/T^2}$ hPa over water, T the air
 // temperature in K, and below 0 $^\circ$C Hyland and Wexler's over ice (ASHRAE Handbook --
 // Fundamentals, ch. 1, eq. 5), 0.11 per cent lower to meet the first at 0 $^\circ$C;
-// $e = 0.02953\,\varphi\,p_s$ is the vapour pressure in
-// inches of mercury. The dew point in degrees Fahrenheit is
-// $79.047 + 30.579 \ln e + 1.8893 (\ln e)^2$ over water and
-// $71.98 + 24.83 \ln e + 0.8927 (\ln e)^2$ over ice. The fit follows the vapour
-// pressure, not the air temperature: over ice below $\ln e = -1.7761$ (5.733 hPa, where
-// the two fits meet at $-0.72$ $^\circ$C), over water above. So the dew point has no jump
-// where the air passes 0 $^\circ$C (taken by the air temperature, it jumped by 0.7 K at
-// 30 per cent and by 17 K at 0.1 per cent), and below 0 $^\circ$C it is the frost point in
-// warm air too. For air from $-30$ to 50 $^\circ$C the result lies within 0.17 K of ASHRAE's
-// dew point where that is $-5$ $^\circ$C or above, and within 0.1 K and 0.026 K for every
-// kelvin of a frost point below $-5$ $^\circ$C down to $-45$ $^\circ$C (1.1 K there, 3.3 K
-// at $-60$ $^\circ$C). Where the vapour pressure is
-// so low that the fit over ice would turn back and rise (at about $-74$ $^\circ$C) the dew
-// point stays at its lowest value; air below absolute zero is taken at it. An input that is
-// not a number gives 0.
+// $e = 0.02953\,\varphi\,p_s$ is the vapour pressure in inches of mercury. The dew point
+// in degrees Fahrenheit is $79.047 + 30.579 \ln e + 1.8893 (\ln e)^2$ over water and
+// $71.98 + 24.83 \ln e + 0.8927 (\ln e)^2$ over ice. The fit follows the vapour pressure,
+// not the air temperature: over ice below $\ln e = -1.7761$ (5.733 hPa, where the two fits
+// meet at $-0.72$ $^\circ$C), over water above. So the dew point has no jump where the air
+// passes 0 $^\circ$C, and below 0 $^\circ$C it is the frost point in warm air too. For air
+// from $-30$ to 50 $^\circ$C the result lies within 0.17 K of ASHRAE's dew point where that
+// is $-5$ $^\circ$C or above, and within 0.1 K and 0.026 K for every kelvin of a frost
+// point below $-5$ $^\circ$C down to $-45$ $^\circ$C (1.1 K there, 3.3 K at
+// $-60$ $^\circ$C). Where the vapour pressure is so low that the fit over ice would turn
+// back and rise (at about $-74$ $^\circ$C) the dew point stays at its lowest value; air
+// below absolute zero is taken at it. An input that is not a number gives 0.
 //#end
 #include "blocks.h"
 
