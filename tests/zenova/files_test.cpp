@@ -223,6 +223,25 @@ TEST(LocationList, MalformedLinesAreNamedAndKeptWhereTheyStood) {
     EXPECT_EQ(load(lf).table, l.table);
 }
 
+// A field typed a column or two off its place would read cut (latitude 50.85 as 0.85, time lag
+// -10.5 as 0.5) and be written so: such a line is named and kept as it stands.
+TEST(LocationList, FieldsOutOfTheirColumnsAreKeptAsTheyStand) {
+    const std::string list =
+        "4\r\n"
+        "  1  Latitude typed two columns early           4.35   50.85      1.0  ok\r\n"
+        "  2  Time lag typed two columns early           4.35     50.85-10.5    ok\r\n"
+        "  3 One blank after the number                 4.35     50.85    1.0  ok\r\n"
+        "  4  Good                                       4.35     50.85    1.0  ok\r\n";
+    const LocationLoad l = load(list);
+    ASSERT_EQ(l.table.records.size(), 1u);
+    EXPECT_EQ(l.table.records[0].name, name40("Good"));
+    const std::vector<PassedOverLine> expected{
+        {2, LineFault::columns}, {3, LineFault::columns}, {4, LineFault::columns}};
+    EXPECT_EQ(l.report.passedOver, expected);
+    EXPECT_NE(describeLoadReport(l.report, "x").find("2 (text between the columns)"), std::string::npos);
+    EXPECT_EQ(saved(l.table), list);
+}
+
 // A count that disagrees with the lines is the file's fault: every line after it is read,
 // and a list written from the table holds all that the file held.
 TEST(LocationList, CountsThatDisagreeWithTheLinesLoseNothing) {

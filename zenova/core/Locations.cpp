@@ -79,9 +79,17 @@ std::optional<LocationRecord> readRecord(std::string_view line, LineFault& fault
     }
     const std::string_view after = line.substr(digits);
     const std::string rest = padRight(after, kRecordTail);
+    // Text in a column between fields is a field out of its columns (a digit of a number
+    // typed one column off): read, the field would be taken cut, and written, the text lost.
+    const auto blankFrom = [&rest](std::size_t from, std::size_t count) {
+        return std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(from),
+                           rest.begin() + static_cast<std::ptrdiff_t>(from + count), isBlank);
+    };
+    bool gapsBlank = blankFrom(0, kGapAfterNumber);
     std::size_t at = kGapAfterNumber;
-    const auto take = [&rest, &at](std::size_t width, std::size_t gap = 0) {
+    const auto take = [&](std::size_t width, std::size_t gap = 0) {
         std::string field = rest.substr(at, width);
+        gapsBlank = gapsBlank && blankFrom(at + width, gap);
         at += width + gap;
         return field;
     };
@@ -99,6 +107,8 @@ std::optional<LocationRecord> readRecord(std::string_view line, LineFault& fault
         fault = LineFault::latitude;
     } else if (!inRange(r.timeLagText, 12.0)) {
         fault = LineFault::timeLag;
+    } else if (!gapsBlank) {
+        fault = LineFault::columns;
     } else {
         return r;
     }
@@ -115,6 +125,8 @@ std::string_view faultName(LineFault fault) {
         return "latitude";
     case LineFault::timeLag:
         return "time lag";
+    case LineFault::columns:
+        return "text between the columns";
     }
     return "";
 }

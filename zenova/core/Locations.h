@@ -90,7 +90,7 @@ std::string padLeft(std::string_view text, std::size_t width);
 std::string withoutTrailingBlanks(std::string_view text);
 
 // Why a line of the list was passed over.
-enum class LineFault { recordNumber, longitude, latitude, timeLag };
+enum class LineFault { recordNumber, longitude, latitude, timeLag, columns };
 
 struct PassedOverLine {
     int line = 0;  // 1-based line of the file
@@ -119,8 +119,8 @@ struct LocationLoad {
 // Reads a whole location list: every line after line 1, whatever its count says (and line 1
 // too when it holds a record instead of the count). A record line is padded with blanks to
 // its columns; a line whose record number, longitude (-180..180), latitude (-90..90) or time
-// lag (-12..12) does not read, and a record after the 250th, is kept as it stands; blank
-// lines are dropped.
+// lag (-12..12) does not read, or whose blank columns between the fields hold text, and a
+// record after the 250th, is kept as it stands; blank lines are dropped.
 LocationLoad loadLocations(std::istream& in);
 
 // The whole list, lines ending in CR LF: the count of the lines that follow, then the
