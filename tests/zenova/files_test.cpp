@@ -215,12 +215,17 @@ TEST(LocationList, MalformedLinesAreNamedAndKeptWhereTheyStood) {
     EXPECT_EQ(again.table.kept, l.table.kept);
     EXPECT_EQ(again.report.passedOver.size(), 5u);
     EXPECT_EQ(again.report.announced, 9);
-    // LF alone reads the same.
+    // LF alone reads the same, and so does CR alone: read as one line, the list would show
+    // nothing, and once written its records would hide after the count without a word.
     std::string lf = golden("locations/malformed.lst");
+    std::string cr = lf;
     for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) {
         lf.erase(at, 1);
+        cr.erase(at + 1, 1);
     }
     EXPECT_EQ(load(lf).table, l.table);
+    EXPECT_EQ(load(cr).table, l.table);
+    EXPECT_EQ(load(cr).report.passedOver, expected);
 }
 
 // A field typed a column or two off its place would read cut (latitude 50.85 as 0.85, time lag

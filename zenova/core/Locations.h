@@ -5,7 +5,7 @@
 // File: line 1 the count N; then one line of 73 columns per record:
 //   number (3, right-aligned), 2 blanks, name (40), longitude (7), 4 blanks, latitude (6),
 //   2 blanks, time lag (5), 2 blanks, status (2)
-// Lines end in CR LF when written; LF alone is read too.
+// Lines end in CR LF when written; LF or CR alone is read too.
 //
 // The file may come from elsewhere (an editor, another program) with a count that does not
 // fit its lines or with lines that do not read. Nothing of it is lost when it is written
