@@ -282,6 +282,12 @@ TEST(LocationList, CountsThatDisagreeWithTheLinesLoseNothing) {
     }
     EXPECT_EQ(saved(load("abc\r\n  1  A").table), "2\r\nabc\r\n  1  A\r\n");
     EXPECT_EQ(describeLoadReport(load(abc).report, "x"), "");
+    // An editor's UTF-8 mark before the count is no fault, and stays where it stood: taken for
+    // a line, it moved below the count and was named at every start.
+    const LocationLoad marked = load("\xEF\xBB\xBF" + abc);
+    EXPECT_TRUE(marked.report.clean());
+    EXPECT_EQ(marked.table.records, table("abc.lst").records);
+    EXPECT_EQ(saved(marked.table), "\xEF\xBB\xBF" + abc);
 
     // More than 250 good records: the first 250 are the table, the rest stay in the file, and
     // a deletion makes room for the first of them where it stands.

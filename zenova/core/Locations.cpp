@@ -24,6 +24,8 @@ constexpr std::size_t kRecordTail = kGapAfterNumber + kNameWidth + kLongitudeWid
                                     kLatitudeWidth + kGapAfterLatitude + kTimeLagWidth + kGapAfterTimeLag +
                                     kStatusWidth;
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Far more lines than any list holds; a longer count reads as this.
 constexpr long long kCountCap = 1'000'000'000'000LL;
 
@@ -188,10 +190,16 @@ bool LocationLoadReport::clean() const {
 
 LocationLoad loadLocations(std::istream& in) {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::vector<std::string_view> lines = textLines(text);
     LocationLoad load;
     LocationLoadReport& report = load.report;
     LocationTable& table = load.table;
+    // An editor saving as UTF-8 may put its mark first: no part of the count, nor a fault.
+    std::string_view body = text;
+    table.byteOrderMark = body.starts_with(kByteOrderMark);
+    if (table.byteOrderMark) {
+        body.remove_prefix(kByteOrderMark.size());
+    }
+    const std::vector<std::string_view> lines = textLines(body);
     if (lines.empty()) {
         report.countUnreadable = true;
         return load;
@@ -231,6 +239,9 @@ LocationLoad loadLocations(std::istream& in) {
 }
 
 void saveLocations(std::ostream& out, const LocationTable& table) {
+    if (table.byteOrderMark) {
+        out << kByteOrderMark;
+    }
     out << table.records.size() + table.kept.size() << table.countRest << "\r\n";
     // A record's number is its line's place after the count, which the kept lines share: a
     // file whose lines all stay keeps its numbers.

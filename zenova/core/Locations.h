@@ -73,6 +73,7 @@ struct LocationTable {
     std::vector<LocationRecord> records;  // in file order
     std::vector<KeptLine> kept;
     std::string countRest;  // what followed the count on line 1, written back after it
+    bool byteOrderMark = false;  // the file began with UTF-8's, written back before the count
     friend bool operator==(const LocationTable&, const LocationTable&) = default;
 };
 
