@@ -547,6 +547,10 @@ private slots:
         QCOMPARE(w->dialogs.calls.size(), 1);
         QVERIFY2(w->dialogs.calls[0].request.text.startsWith('"' + copy + "\" holds the location list as it stood"),
                  qPrintable(w->dialogs.calls[0].request.text));
+        // Such a copy is only left by a list of several names: moved into place, it would part
+        // the name from the others, which kept the cut list.
+        QVERIFY2(w->dialogs.calls[0].request.text.contains("copy the copy's contents over it"),
+                 qPrintable(w->dialogs.calls[0].request.text));
     }
 
     // A post waits while another window writes into the list's folder, and then looks at what
