@@ -1,6 +1,7 @@
 #include "FatalSignals.h"
 
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -121,7 +122,10 @@ Ticker::Ticker() {
         if (taken[s]) signal = s;
     if (signal == 0) return;
     sigevent event{};
-    event.sigev_notify = SIGEV_SIGNAL;
+    // To the thread that makes the ticker, the run's: the thread that holds the ticks back
+    // while a writer writes its rows, and whose calls they watch.
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event._sigev_un._tid = gettid();  // glibc names no accessor for it
     event.sigev_signo = signal;
     event.sigev_value.sival_ptr = &tickMark;
     if (timer_create(CLOCK_MONOTONIC, &event, &tickTimer) != 0) return;

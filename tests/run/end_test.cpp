@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -38,10 +39,10 @@ ModelRunOptions withUserBlocks() {
     return o;
 }
 
-// The rows of a file CSVOUT wrote of the clock's steps: how many, when every one is
-// whole and in order ("in1", then 1, 2, ...); -1 otherwise.
-int wholeRows(const std::string& path) {
-    std::istringstream lines(vireo_test::readFile(path));
+// The rows CSVOUT wrote of the clock's steps: how many, when every one is whole and in
+// order ("in1", then 1, 2, ...); -1 otherwise.
+int wholeRowsOf(const std::string& text) {
+    std::istringstream lines(text);
     std::string row;
     if (!std::getline(lines, row) || row != "in1") return -1;
     int count = 0;
@@ -50,6 +51,39 @@ int wholeRows(const std::string& path) {
         ++count;
     }
     return count;
+}
+
+int wholeRows(const std::string& path) { return wholeRowsOf(vireo_test::readFile(path)); }
+
+// Waits (15 s at most) until the process sleeps in a write into the pipe whose read end is
+// `reader`: what the pipe holds does not grow, and the process is asleep, four looks in a
+// row.
+void waitUntilStuck(int pid, int reader) {
+    const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    int before = -1, still = 0;
+    while (still < 4 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        int queued = 0;
+        ioctl(reader, FIONREAD, &queued);
+        const std::string s = vireo_test::readFile(stat);
+        const std::size_t close = s.rfind(')');
+        const bool asleep = close != std::string::npos && close + 2 < s.size() && s[close + 2] == 'S';
+        still = queued > 0 && queued == before && asleep ? still + 1 : 0;
+        before = queued;
+    }
+}
+
+// What the pipe gives from here until its writer closes it.
+std::string drain(int reader) {
+    fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR) return text;
+    }
 }
 
 // Whether the probe log holds the text yet.
@@ -181,20 +215,7 @@ TEST(RunEnd, AStopWhileNobodyReadsStandardOutputEndsTheRunWithItsFilesWhole) {
     std::chrono::steady_clock::time_point sent;
     o.started = [&](int pid) {
         stopper = std::thread([&, pid] {
-            // Full, and the process asleep in its write.
-            const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-            int before = -1, still = 0;
-            while (still < 4 && std::chrono::steady_clock::now() < giveUp) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                int queued = 0;
-                ioctl(reader, FIONREAD, &queued);
-                const std::string s = vireo_test::readFile(stat);
-                const std::size_t close = s.rfind(')');
-                const bool asleep = close != std::string::npos && close + 2 < s.size() && s[close + 2] == 'S';
-                still = queued > 0 && queued == before && asleep ? still + 1 : 0;
-                before = queued;
-            }
+            waitUntilStuck(pid, reader);
             sent = std::chrono::steady_clock::now();
             kill(pid, SIGINT);
         });
@@ -237,4 +258,72 @@ TEST(RunEnd, AStopEndsEveryFileOfTheRunAtTheSameStep) {
             EXPECT_EQ(run.result.exitStatus, 128 + c.signal);
         }
     }
+}
+
+TEST(RunEnd, ASignalThatAThreadOfABlockTakesLeavesEveryRowWrittenOnce) {
+    // HELPER's library runs a thread of its own, and CSVOUT writes into a pipe that nobody
+    // reads yet, so the run's thread waits in a write-out, the signals held back: a signal
+    // sent to the process then goes to the other thread. Neither SIGALRM (which ends the
+    // run) nor the ticks that watch the stop SIGTERM asks for (the write-out answers only
+    // after 1.5 s) may have the held rows written beside that write-out: the pipe gets
+    // every row once, whole and in order.
+    for (const int signal : {SIGALRM, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const std::string fifo = vireo_test::scratchDirectory("helper-thread") + "/rows.fifo";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        ModelRunOptions o = withUserBlocks();
+        o.timeoutSeconds = 30;
+        std::string rows;
+        std::thread stopper;
+        o.started = [&](int pid) {
+            stopper = std::thread([&, pid] {
+                waitUntilStuck(pid, reader);
+                kill(pid, signal);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                rows = drain(reader);
+            });
+        };
+        const auto run =
+            runModel("b 1 clock\np 1 100000000\nb 2 CSVOUT 1.1\np 2 '" + fifo + "'\nb 3 HELPER 1\n", {}, {}, "m.vireo", o);
+        stopper.join();
+        ::close(reader);
+        EXPECT_EQ(run.result.exitStatus, 128 + signal);
+        EXPECT_GT(wholeRowsOf(rows), 0);
+    }
+}
+
+TEST(RunEnd, ASignalFromOutsideWhileACrashWritesTheRowsOutCutsNothingShort) {
+    // Block 4 raises SIGALRM at its 2000th step. The first CSVOUT's rows go into a pipe of
+    // one page that nobody reads yet, so the crash's write-out waits there; another
+    // program's SIGPROF meanwhile must not end the process before the second CSVOUT's rows
+    // are written too.
+    const std::string fifo = vireo_test::scratchDirectory("crash-write-out") + "/rows.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_GT(fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    ModelRunOptions o = withUserBlocks();
+    o.timeoutSeconds = 30;
+    std::string rows;
+    std::thread sender;
+    o.started = [&](int pid) {
+        sender = std::thread([&, pid] {
+            waitUntilStuck(pid, reader);
+            kill(pid, SIGPROF);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            rows = drain(reader);
+        });
+    };
+    const auto run = runModel("b 1 clock\np 1 100000\nb 2 CSVOUT 1.1\np 2 '" + fifo +
+                                  "'\nb 3 CSVOUT 1.1\np 3 'b.csv'\nb 4 crash 1\np 4 2000 " + std::to_string(SIGALRM) +
+                                  "\n",
+                              {}, {}, "m.vireo", o);
+    sender.join();
+    ::close(reader);
+    EXPECT_EQ(run.result.exitStatus, 128 + SIGALRM);
+    EXPECT_EQ(wholeRowsOf(rows), 2000);
+    EXPECT_EQ(wholeRows(run.dir + "/b.csv"), 2000);
+    EXPECT_EQ(run.first(404903)["s0"], "CRASH");
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace mb {
 
@@ -136,6 +137,11 @@ int call(const Identity& d, Behaviour behaviour, float* IN, float* OUT, int* IP,
         case Behaviour::crash:
             if (BP[2] == 1.0f) vireo_tools_hold_pending(ruinedHolder, nullptr);
             break;
+        case Behaviour::helperThread:
+            std::thread([] {
+                for (;;) pause();
+            }).detach();
+            break;
         default: break;
     }
     return 0;
@@ -189,3 +195,4 @@ TM_BLOCK(tm0028, none,     "PAIR",                      1, 2,    3,    1,  10, 0
 TM_BLOCK(tm0030, exits,    "EXIT",                      1, 0,    8,    1,  11, 0, 0, 2,   3,   0,   0,   3)
 TM_BLOCK(tm0031, hangs,    "HANG",                      1, 0,    8,    1,  11, 0, 0, 1,   1,   0,   0,   3)
 TM_BLOCK(tm0032, throws,   "THROW",                     1, 0,    8,    1,  11, 0, 0, 1,   1,   0,   0,   3)
+TM_BLOCK(tm0033, helperThread, "HELPER",                1, 0,    8,    1,  10, 0, 0, 0,   0,   0,   0,   3)

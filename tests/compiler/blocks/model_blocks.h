@@ -40,6 +40,9 @@ enum class Behaviour {
     exits,
     hangs,
     throws,
+    // At initialisation starts a thread of its own that waits for ever, as a library's
+    // pool of workers does: a signal sent to the process may go to that thread.
+    helperThread,
 };
 
 // The rules of an answering block: groups of four parameters (kind, n, callMode,
