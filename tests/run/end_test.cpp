@@ -327,3 +327,18 @@ TEST(RunEnd, ASignalFromOutsideWhileACrashWritesTheRowsOutCutsNothingShort) {
     EXPECT_EQ(wholeRows(run.dir + "/b.csv"), 2000);
     EXPECT_EQ(run.first(404903)["s0"], "CRASH");
 }
+
+TEST(RunEnd, ACpuTimeLimitStopsTheRunBeforeItEndsTheProcess) {
+    // `ulimit -t 3` sets the soft and the hard limit alike, and at the hard one the system
+    // sends SIGKILL, which nothing can catch, with no SIGXCPU before it. The run must still
+    // be stopped by a SIGXCPU first, its file whole.
+    ModelRunOptions o = withUserBlocks();
+    o.cpuTimeLimit = 3;
+    const auto run = runModel("b 1 clock\np 1 1000000000\nb 2 CSVOUT 1.1\np 2 'rows.csv'\n", {}, {}, "m.vireo", o);
+    EXPECT_EQ(run.result.exitStatus, 128 + SIGXCPU);
+    EXPECT_EQ(withoutProgress(run), cleanRun(4005));
+    // Too many rows to check each (from 100000 on they read 1e+05): rows, and a last one whole.
+    const std::string rows = vireo_test::readFile(run.dir + "/rows.csv");
+    EXPECT_GT(rows.size(), 4u);
+    EXPECT_TRUE(rows.ends_with('\n'));
+}
