@@ -421,6 +421,7 @@ void Simulator::execute() {
         vireo_tools_prepare_last_message();
         crash::unanswered::begin(conf->runFlag());
         crash::runThread = gettid();
+        lastCallsOwedFrom_ = 1;
         const fatal::Watch watch(crash::onRunSignal);
         const fatal::ExitWatch exits(crash::onBlockExit);
         const fatal::Ticker ticks;
@@ -465,6 +466,7 @@ void Simulator::blockThrew(const char* what) {
     // The block's call was left half done: the run ends there. The blocks still get their
     // last calls, so that their files are closed with every row they made; one that lets
     // an exception out of that call as well leaves what it holds to the write-out after.
+    // Those that had theirs already (the pass was under way) get no second one.
     SimulatorBlock* b = SimulatorBlock::calling();
     if (b != nullptr) {
         static CallDescription call;
@@ -475,9 +477,9 @@ void Simulator::blockThrew(const char* what) {
                          text(call.rows[4]), std::string(what != nullptr ? what : "")},
                         b->number());
     }
-    for (SimulatorBlock* last = model_.first(); last != nullptr; last = model_.next()) {
+    for (unsigned k = lastCallsOwedFrom_; k <= model_.length(); ++k) {
         try {
-            last->tini();
+            model_[k]->tini();
         } catch (...) {
         }
     }
@@ -598,11 +600,13 @@ bool Simulator::endOfRunPass(RunState& run) {
         SimulatorBlock* noted = b->next;
         int status = 0;
         run.stop = 1;  // every block of the pass gets a last call
+        lastCallsOwedFrom_ = k + 1;
         const int reportedBefore = *vireo_tools_error_counter();
         SimulatorBlock* link = b->call(run.stop, status);
         if (status > kLastWarning) [[unlikely]] b->countAnsweredError(status, reportedBefore, callMode::kLastCall);
         if (run.stop != 0 || run.lastPass) continue;
         run.resume = k;
+        lastCallsOwedFrom_ = k;  // the block that withdrew the end, and those after it, step again
         current_ = link;
         run.iterating = b->group() == group::kIteration;
         run.iterationStop = run.iterating ? noted : nullptr;

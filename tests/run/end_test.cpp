@@ -132,6 +132,19 @@ TEST(RunEnd, AnExceptionOutOfABlockKeepsTheRowsAndIsNamed) {
     EXPECT_EQ(run.first(404901).code(), 0);  // not the engine's own failure
 }
 
+TEST(RunEnd, AnExceptionOutOfALastCallGivesNoBlockASecondOne) {
+    // Blocks 1 and 2 have had their last calls when block 3 lets an exception out of its
+    // own: only block 4 still gets one, and the file holds every row.
+    const auto run = runModel("b 1 clock\np 1 5\nb 2 ADD 1.1\nb 3 CSVOUT 1.1\np 3 'rows.csv'\nb 4 THROW 1\np 4 0\n"
+                              "b 5 ADD 1.1\n",
+                              {}, {}, "m.vireo", withUserBlocks());
+    EXPECT_EQ(run.result.exitStatus, 1);
+    EXPECT_EQ(wholeRows(run.dir + "/rows.csv"), 5);
+    EXPECT_EQ(run.first(404691)["s2"], "its last call");
+    const std::string& log = run.probeLog;
+    EXPECT_EQ(log.substr(log.find("\n2 1\n") + 1), lastCalls({1, 2, 4, 5}));
+}
+
 TEST(RunEnd, EverySignalThatWouldEndTheRunKeepsTheRowsAndNamesIt) {
     // The signals that no fault raises and the host does not take, from a timer, a limit,
     // another program or the process itself, raised at block 3's 50th step: what the

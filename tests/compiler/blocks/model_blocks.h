@@ -36,7 +36,7 @@ enum class Behaviour {
     // Ways a block's step can end the process or never end: at the step its first
     // parameter numbers it calls exit() with its second (quick_exit() when a third is 1),
     // waits for ever (logging " hangs" first, and taking no signal as a reason to
-    // return), or throws a std::runtime_error.
+    // return), or throws a std::runtime_error (at its last call when that step is 0).
     exits,
     hangs,
     throws,
