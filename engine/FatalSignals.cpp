@@ -1,5 +1,6 @@
 #include "FatalSignals.h"
 
+#include <dlfcn.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -38,6 +39,17 @@ extern "C" void exitSeen(int status, void* generation) {
 
 extern "C" void quickExitSeen() {
     if (void (*h)(int) = exitHandler) h(-1);
+}
+
+// An exit handler stays registered until the process ends, so the code it calls must stay
+// too: a host that unloads the engine after its run would otherwise end in a crash.
+void keepLoaded() {
+    static bool kept = false;
+    if (kept) return;
+    kept = true;
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<void*>(&exitSeen), &self) != 0 && self.dli_fname != nullptr)
+        dlopen(self.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 }  // namespace
@@ -157,6 +169,7 @@ void Ticker::silence() {
 }
 
 ExitWatch::ExitWatch(void (*handler)(int)) : previous_(exitHandler) {
+    keepLoaded();
     if (on_exit(exitSeen, reinterpret_cast<void*>(exitGeneration + 1)) == 0) ++exitGeneration;
     if (!quickExitHooked) quickExitHooked = at_quick_exit(quickExitSeen) == 0;
     exitHandler = handler;

@@ -355,3 +355,13 @@ TEST(RunEnd, ACpuTimeLimitStopsTheRunBeforeItEndsTheProcess) {
     EXPECT_GT(rows.size(), 4u);
     EXPECT_TRUE(rows.ends_with('\n'));
 }
+
+TEST(RunEnd, AHostThatUnloadsTheEngineAfterItsRunEndsAsTheRunDid) {
+    // The engine watches for exit() during a run with handlers that the process keeps
+    // until it ends: their code must still be there when it does.
+    ModelRunOptions o;
+    o.program = UNLOAD_HOST;
+    const auto run = runModel("b 1 clock\np 1 3\n", {}, {}, "m.vireo", o);
+    EXPECT_EQ(run.result.exitStatus, 0) << run.result.err;
+    EXPECT_EQ(withoutProgress(run), cleanRun());
+}
