@@ -23,6 +23,8 @@ volatile sig_atomic_t tickSignal = 0;
 // What the timer sends with each tick, to tell its ticks from the same signal sent by
 // another program.
 int tickMark;
+// Whether the thread that made the ticker held its signal back before.
+bool tickWasHeld = false;
 
 // The handler of exit() and quick_exit(). Exit handlers run last-registered first and
 // cannot be taken back: each watch registers anew, so that its handler runs before the
@@ -148,13 +150,28 @@ Ticker::Ticker() {
     if (timer_settime(tickTimer, 0, &every, nullptr) != 0) {
         tickSignal = 0;
         timer_delete(tickTimer);
+        return;
     }
+    // A host may hold signals back in the thread it runs the engine on: not the ticks, which
+    // nothing else takes.
+    sigset_t tick;
+    sigemptyset(&tick);
+    sigaddset(&tick, signal);
+    sigset_t held;
+    pthread_sigmask(SIG_UNBLOCK, &tick, &held);
+    tickWasHeld = sigismember(&held, signal) == 1;
 }
 
 Ticker::~Ticker() {
     if (tickSignal == 0) return;
+    const int signal = tickSignal;
     tickSignal = 0;
     timer_delete(tickTimer);
+    if (!tickWasHeld) return;
+    sigset_t tick;
+    sigemptyset(&tick);
+    sigaddset(&tick, signal);
+    pthread_sigmask(SIG_BLOCK, &tick, nullptr);
 }
 
 bool Ticker::isTick(int signal, const siginfo_t* info) {

@@ -177,8 +177,10 @@ std::string_view signalName(int signal) {
 // that does not hold it back, and a block library may start threads of its own: such a
 // thread would take the signal while the run's thread holds it back for a write-out, and
 // write the same rows once more beside it. It passes the signal on to the run's thread
-// instead, and notes who sent it.
+// instead, and notes who sent it; not a signal that the host holds back in the run's thread
+// for the whole run (it would never arrive there).
 volatile pid_t runThread = 0;
+sigset_t runThreadHolds;
 volatile sig_atomic_t passedOnFrom[NSIG];
 
 // The process that sent the signal; 0 when this one raised it (a fault, an abort).
@@ -302,7 +304,7 @@ extern "C" void onRunSignal(int signal, siginfo_t* info, void*) {
     if (fatal::Ticker::isTick(signal, info)) return unanswered::tick();
     const pid_t sender = senderOf(signal, info);
     if (sender != 0) {
-        if (runThread != 0 && gettid() != runThread) {
+        if (runThread != 0 && gettid() != runThread && sigismember(&runThreadHolds, signal) == 0) {
             passedOnFrom[signal] = sender;
             tgkill(getpid(), runThread, signal);
             return;
@@ -421,6 +423,7 @@ void Simulator::execute() {
         vireo_tools_prepare_last_message();
         crash::unanswered::begin(conf->runFlag());
         crash::runThread = gettid();
+        pthread_sigmask(SIG_BLOCK, nullptr, &crash::runThreadHolds);
         lastCallsOwedFrom_ = 1;
         const fatal::Watch watch(crash::onRunSignal);
         const fatal::ExitWatch exits(crash::onBlockExit);

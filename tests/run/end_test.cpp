@@ -168,19 +168,23 @@ TEST(RunEnd, EverySignalThatWouldEndTheRunKeepsTheRowsAndNamesIt) {
 TEST(RunEnd, AStopThatABlockInItsCallDoesNotAnswerEndsTheRunWithinSeconds) {
     // Block 3 hangs at its 50th step and takes no signal as a reason to come back. Each
     // stop signal of the host, and the editor's stop (the test host's flag; no signal of
-    // its own, so the run ends as SIGTERM ends it), must end the process within about a
-    // second of no answer, with the rows held written and the block named.
+    // its own, so the run ends as SIGTERM ends it; also with the real-time signals held
+    // back in the host's thread), must end the process within about a second of no
+    // answer, with the rows held written and the block named.
     struct Case {
         int signal;
         std::string program;
         int status;
+        bool holdsRealTime = false;
     };
     for (const Case& c : {Case{SIGINT, "", 128 + SIGINT}, Case{SIGTERM, "", 128 + SIGTERM},
                           Case{SIGHUP, "", 128 + SIGHUP}, Case{SIGQUIT, "", 128 + SIGQUIT},
-                          Case{SIGXCPU, "", 128 + SIGXCPU}, Case{SIGINT, FLAG_HOST, 128 + SIGTERM}}) {
+                          Case{SIGXCPU, "", 128 + SIGXCPU}, Case{SIGINT, FLAG_HOST, 128 + SIGTERM},
+                          Case{SIGINT, FLAG_HOST, 128 + SIGTERM, true}}) {
         SCOPED_TRACE(c.signal);
         ModelRunOptions o = withUserBlocks();
         o.program = c.program;
+        if (c.holdsRealTime) o.env.push_back({"VIREO_TEST_HELD", "-1"});
         o.timeoutSeconds = 20;
         std::string dir;
         std::thread stopper;
@@ -305,6 +309,34 @@ TEST(RunEnd, ASignalThatAThreadOfABlockTakesLeavesEveryRowWrittenOnce) {
         EXPECT_EQ(run.result.exitStatus, 128 + signal);
         EXPECT_GT(wholeRowsOf(rows), 0);
     }
+}
+
+TEST(RunEnd, ASignalTheHostHoldsBackInTheEnginesThreadStillEndsTheRun) {
+    // The test host runs the engine on a thread of its own that holds SIGPROF back, so its
+    // first thread takes the SIGPROF sent at block 3's 50th step: that thread ends the
+    // run, as no other would.
+    ModelRunOptions o = withUserBlocks();
+    o.program = FLAG_HOST;
+    o.env.push_back({"VIREO_TEST_HELD", std::to_string(SIGPROF)});
+    o.env.push_back({"VIREO_TEST_ENGINE_THREAD", "1"});
+    o.timeoutSeconds = 20;
+    std::string dir = vireo_test::scratchDirectory("held-signal");
+    o.env.push_back({"VIREO_PROBE_LOG", dir + "/probe.log"});
+    std::thread sender;
+    o.started = [&](int pid) {
+        sender = std::thread([&, pid] {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+            while (!logged(dir, "hangs") && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            kill(pid, SIGPROF);
+        });
+    };
+    const auto run = runModel("b 1 clock\np 1 100\nb 2 CSVOUT 1.1\np 2 'rows.csv'\nb 3 HANG 1\np 3 50\n", {}, {},
+                              "m.vireo", o);
+    sender.join();
+    EXPECT_EQ(run.result.exitStatus, 128 + SIGPROF);
+    EXPECT_EQ(wholeRows(run.dir + "/rows.csv"), 50);
+    EXPECT_EQ(run.first(404903)["s0"], "HANG");
 }
 
 TEST(RunEnd, ASignalFromOutsideWhileACrashWritesTheRowsOutCutsNothingShort) {
