@@ -56,7 +56,13 @@ void keepLoaded() {
 
 }  // namespace
 
-void Watch::take(const struct sigaction& action, bool endings) {
+void Watch::take(struct sigaction action, int flags, bool endings) {
+    stack_t own{};
+    own.ss_sp = handlerStack;
+    own.ss_size = sizeof handlerStack;
+    ownStack_ = sigaltstack(&own, &previousStack_) == 0;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags | (ownStack_ ? SA_ONSTACK : 0);
     for (const int s : kSignals) {
         sigaction(s, &action, &previous[s]);
         taken[s] = true;
@@ -75,29 +81,17 @@ void Watch::take(const struct sigaction& action, bool endings) {
 }
 
 Watch::Watch(void (*handler)(int)) {
-    stack_t own{};
-    own.ss_sp = handlerStack;
-    own.ss_size = sizeof handlerStack;
-    ownStack_ = sigaltstack(&own, &previousStack_) == 0;
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
     // SA_NODEFER: the signal raised again from the handler is delivered at once.
-    action.sa_flags = SA_NODEFER | (ownStack_ ? SA_ONSTACK : 0);
-    take(action, false);
+    take(action, SA_NODEFER, false);
 }
 
 Watch::Watch(void (*handler)(int, siginfo_t*, void*)) {
-    stack_t own{};
-    own.ss_sp = handlerStack;
-    own.ss_size = sizeof handlerStack;
-    ownStack_ = sigaltstack(&own, &previousStack_) == 0;
     struct sigaction action {};
     action.sa_sigaction = handler;
-    sigemptyset(&action.sa_mask);
     // SA_RESTART: a tick of the ticker does not cut a block's read or write short.
-    action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_RESTART | (ownStack_ ? SA_ONSTACK : 0);
-    take(action, true);
+    take(action, SA_SIGINFO | SA_NODEFER | SA_RESTART, true);
 }
 
 Watch::~Watch() {

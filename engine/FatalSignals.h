@@ -33,7 +33,8 @@ public:
     Watch& operator=(const Watch&) = delete;
 
 private:
-    void take(const struct sigaction& action, bool endings);
+    // On the handler's own stack where one can be had, with the flags.
+    void take(struct sigaction action, int flags, bool endings);
     stack_t previousStack_{};
     bool ownStack_ = false;
 };
