@@ -294,8 +294,10 @@ void tick() {
         return;
     }
     if (++since >= kCutTicks) cutStep = 1;
-    if (answered != seen) {
-        seen = answered;
+    // A write to standard output that came back after its bounded wait is an answer too.
+    const sig_atomic_t now = answered + vireo_tools_output_answers();
+    if (now != seen) {
+        seen = now;
         quiet = 0;
         return;
     }

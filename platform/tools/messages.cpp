@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdio_ext.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -286,6 +287,7 @@ void outputFailed(int error) {
 // nothing for that long (a pager left open, an editor that hangs) does not hold the stop.
 constexpr double kStopWait = 0.5;
 double stopSeenAt = -1.0;
+volatile sig_atomic_t outputAnswers = 0;
 
 // One line (or more) to standard output, at once: an editor reads the lines as they come
 // through a pipe, and a block that crashes later must not take the lines before with it.
@@ -305,6 +307,7 @@ void writeOutput(std::string_view text) {
                 pollfd p{STDOUT_FILENO, POLLOUT, 0};
                 outputFailed(poll(&p, 1, 0) > 0 && (p.revents & POLLERR) != 0 ? EPIPE : EAGAIN);
             }
+            outputAnswers = outputAnswers + 1;
             return;
         }
         const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
@@ -489,6 +492,8 @@ const int* vireo_tools_warning_counter(void) {
 void vireo_tools_on_output_closed(vireo_output_closed_hook hook) { outputClosedHook = hook; }
 
 int vireo_tools_output_lost(void) { return lost; }
+
+int vireo_tools_output_answers(void) { return outputAnswers; }
 
 void vireo_tools_prepare_last_message(void) {
     findMessage(0);  // the catalogue is read now

@@ -84,6 +84,10 @@ VIREO_TOOLS_API int vireo_tools_run_stopped(void);
  * a stop that the run does not answer ends the process with it. 0 until a stop. */
 VIREO_TOOLS_API void vireo_tools_note_stop(int signal);
 VIREO_TOOLS_API int vireo_tools_stop_signal(void);
+/* How many writes to standard output came back after a stop, each within its bounded
+ * wait (async-signal-safe): a run waiting on a reader who takes nothing is still
+ * answering its stop, and is not taken for one that hangs. */
+VIREO_TOOLS_API int vireo_tools_output_answers(void);
 /* Claims a file for the run: for reading (writes 0), writing (1), or writing afresh (2:
  * when the file exists and is open as fd, run_steps takes the file's lock (flock) through
  * fd and empties it, so that a run that ends before its writer writes leaves no rows of a
