@@ -57,6 +57,12 @@
 // and why, with `static constexpr const char* kTakesParametersAtInit`: after a change the
 // frame warns that it is not taken.
 //
+// A routine with input rules (Inputs.h, `struct In` with its `rules`) gets its connected
+// inputs held to them before every step, in the view's inputsHold: a value that breaks one
+// is warned of at its first occurrence (209611) and counted, and the last call reports
+// the count (209612). The count and the inputs warned of are kept in the parameter slot's
+// higher bits.
+//
 // A routine that takes its parameters in another convention than the routine it hands
 // them to (a site counted east of Greenwich) rewrites them once, at initialisation, in
 // `static void rewrite(View& b)`: the frame calls it before the check, so that the
@@ -198,6 +204,11 @@ template <class Routine, const BlockIdentity& Id>
         static_assert(std::is_same_v<typename RoutineView_::Params, Params>,
                       "a routine with a parameter table reads it through its View");
     }
+    using Inputs = typename InputsOf<Routine>::type;
+    constexpr bool kInputRules = !std::is_void_v<Inputs>;
+    if constexpr (kInputRules)
+        static_assert(wellFormedInputs<Inputs>(Id.maxInputs),
+                      "every input rule needs a name, a unit, an input of the block and the slips of its sides");
     constexpr ParameterHooks hooks = hooksOf<Routine, Id>();
     RoutineView_ view(arrays, Id);
     const BlockArrays& a = view.arrays();
@@ -205,10 +216,15 @@ template <class Routine, const BlockIdentity& Id>
     if (callMode == mode::kStep) {
         [[maybe_unused]] bool changed = false;
         if constexpr (kTable)
-            if (a.IP[protocol::ipSlot::kParameterState] != 0) [[unlikely]] {
+            if ((a.IP[protocol::ipSlot::kParameterState] & parameterState::kMask) != 0) [[unlikely]] {
                 changed = (a.IP[protocol::ipSlot::kParameterState] & parameterState::kChanged) != 0;
                 if (!mayStep(Id, a, formParams<Params>(a.IP[protocol::ipSlot::kOpMode]), hooks)) return 0;
             }
+        if constexpr (kInputRules) {
+            const std::span<const InputRule> rules = formInputs<Inputs>(a.IP[protocol::ipSlot::kOpMode]);
+            if (!view.inputsHold(rules)) [[unlikely]]
+                view.warnBrokenInputs(rules);
+        }
         if constexpr (requires { Routine::step(view); }) {
             try {
                 if constexpr (requires { Routine::takeChange(view); })
@@ -257,6 +273,8 @@ template <class Routine, const BlockIdentity& Id>
                 if constexpr (kTable) keepInitVerdict(a, held);
             } else {
                 if constexpr (requires { Routine::last(view); }) Routine::last(view);
+                if constexpr (kInputRules)
+                    if (callMode == mode::kLastCall) view.reportBrokenInputs();
             }
         } catch (const std::exception& e) {
             failed(view, e.what());
