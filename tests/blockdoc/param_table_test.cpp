@@ -18,6 +18,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -114,6 +116,27 @@ std::string boundWords(const Bound& b, bool endsInWords = false) {
     return number(b.low) + " to " + number(b.high);
 }
 
+// A number as a page writes a range's end: in digits, never with an exponent.
+std::string digits(float x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6g", static_cast<double>(x));
+    const char* e = std::strchr(text, 'e');
+    if (e == nullptr) return text;
+    const int exponent = std::atoi(e + 1);
+    std::snprintf(text, sizeof text, "%.*f", std::max(0, 5 - exponent), static_cast<double>(x));
+    std::string t = text;
+    if (t.find('.') != std::string::npos) {
+        while (t.back() == '0') t.pop_back();
+        if (t.back() == '.') t.pop_back();
+    }
+    return t;
+}
+
+// The words in which a page states where a value usually lies: "usually 500 to 20000".
+std::string usualWords(const vireo::block::Plausible& p) {
+    return p.range.none ? "" : "usually " + digits(p.range.low) + " to " + digits(p.range.high);
+}
+
 // A table's unit as the page typesets it: the tables keep the plain spelling, which the
 // messages print as it is (degC, m2), and the reference shows $^\circ$C and m$^2$.
 std::string typeset(std::string unit) {
@@ -141,6 +164,8 @@ std::string entryFault(const std::string& entry, const Param& p) {
     if (!words.empty() && entry.find(words) == std::string::npos &&
         entry.find(boundWords(p.bound, true)) == std::string::npos)
         return "does not state '" + words + "'";
+    if (const std::string usual = usualWords(p.plausible); !usual.empty() && entry.find(usual) == std::string::npos)
+        return "does not state '" + usual + "'";
     return "";
 }
 

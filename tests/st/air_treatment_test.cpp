@@ -175,7 +175,7 @@ TEST(Evcool, ParametersAreCheckedAtInitialisation) {
         p[0] = INFINITY;
         BlockInstance b = block(routine, id.maxInputs(), p);
         const auto m = messagesOf([&] { b.init(); });
-        ASSERT_EQ(m.codes, Codes{305189}) << routine;
+        ASSERT_EQ(m.codes, Codes{309615}) << routine;  // a fraction, as no efficiency exceeds 1
         EXPECT_EQ(m.records[0]["i10"], "1");
     }
 }
@@ -276,9 +276,9 @@ TEST(AirTreatment, EveryInputEndsWithFiniteOutputs) {
     const Block blocks[] = {
         {"st0006", 4, {1, 2, 50, 3}},
         {"st0006", 4, {0.5f, 1e-30f, -1, 1e30f}},
-        {"st0035", 4, {2, 1, 1}},
+        {"st0035", 4, {1, 1, 1}},  // efficiencies at the ends of what they may be
         {"st0004", 5, {0.8f, 5}},
-        {"st0004", 5, {-3, 0}},
+        {"st0004", 5, {0, 0}},
         {"st0014", 3, {0}},
         {"st0014", 3, {-0.2f, 1e-9f, 40}},
         {"st0014", 3, {0.2f}},

@@ -527,6 +527,9 @@ TEST(Hxc, BypassNoneAndFullEffectiveness) {
     const std::vector<float>& out = running.step({-10, 20, 1});
     EXPECT_NEAR(out[0], 11, 1e-5);
     EXPECT_NEAR(out[1], -1, 1e-5);
-    BlockInstance bad(block("st0005"), {.inputs = 3, .parameters = {std::numeric_limits<float>::infinity(), 1}});
-    EXPECT_EQ(messagesOf([&] { bad.init(); }).codes, std::vector<int>{305189});
+    // An effectiveness beyond 1 would carry heat from the colder stream to the warmer.
+    for (const float eps : {std::numeric_limits<float>::infinity(), 1.2f, -0.1f}) {
+        BlockInstance bad(block("st0005"), {.inputs = 3, .parameters = {eps, 1}});
+        EXPECT_EQ(messagesOf([&] { bad.init(); }).codes, std::vector<int>{309615});
+    }
 }

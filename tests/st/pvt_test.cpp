@@ -138,7 +138,8 @@ TEST(Pvt, InitialisationRefusesDivisionsByZero) {
         {{12, -0.01}, {305734}},
         {{12, 0}, {}},
         {{4, 0, 5, 1.01, 11, 1}, {305735, 305735}},
-        {{3, INFINITY, 7, NAN}, {305189, 305189}},
+        {{3, INFINITY, 7, NAN}, {309615, 309615}},
+        {{3, 15, 6, 1.1}, {309615, 309615}},  // an efficiency in per cent, an absorptance above 1
     };
     for (const Case& c : cases) {
         Facade f;

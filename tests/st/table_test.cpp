@@ -148,8 +148,12 @@ TEST(StBlockTable, CallModesThatChangeNothing) {
         vireo_test::BlockInstance b(block(routine), {.inputs = id.maxInputs(), .parameters = parameters});
         b.OUT.assign(b.OUT.size(), 5.0f);
         auto ip = b.IP;
-        const auto m = vireo_test::messagesOf([&] { b.init(); });
+        auto m = vireo_test::messagesOf([&] { b.init(); });
+        // Parameters of 1 lie outside the usual ranges of some (a heat capacity of 1
+        // J/(kg K)): warned of, which leaves the arrays as they are but for the status.
+        std::erase(m.codes, 209610);
         if (m.codes.empty()) {
+            ip[0] = b.IP[0] == 209610 ? 209610 : 0;
             ip[1] = 1, ip[2] = 1, ip[3] = 7, ip[4] = id.maxInputs();  // what the caller sets
             EXPECT_EQ(b.IP, ip);
             EXPECT_EQ(b.OUT, std::vector<float>(b.OUT.size(), 5.0f));
@@ -350,7 +354,7 @@ TEST(StBlockTable, AChangeThatBreaksARuleIsRefusedBeforeTheStep) {
         {"st0031", {2, 1800, 1000, 1.5f, 0.1f, 40, 0.5f, 2, 2, 20, 10, 0, 20, 5, 1, 0, 1, 0}, {0, 50, 30, 0.2f, 10},
          9, 1e9f, 305706},
         {"st0032", {0.3f, 0, 4186, 10, 385, 8900, 0.001f, 0.016f, 20, 1000, 10}, {60, 0.1f, 10, 0}, 7, 0, 305362},
-        {"st0035", {0.9f, 60, 2}, {30, 0.3f, 1, 20}, 0, INFINITY, 305189},
+        {"st0035", {0.9f, 60, 2}, {30, 0.3f, 1, 20}, 0, INFINITY, 309615},
         {"st0036", {60, 5, 10}, {70, 20}, 1, -1, 305366},
         {"st0037", {20, 70, 1.2f, 980, 4.19f, 10, 3000, 0.8f, 0.8f, 1}, {10, 0.5f, 70, 100, 0.3f}, 4, 0, 305193},
         {"st0038", {16, 70, 0, 10000, 2000, 3000, 20, 0.05f, 30, 0}, {30, 26, 20, 20, 60, 40, 5}, 3, 0, 305700},

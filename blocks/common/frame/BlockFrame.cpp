@@ -31,6 +31,7 @@ bool parametersHold(BlockView& view, std::span<const Param> table, ParameterHook
     const bool checks = hooks.checks == nullptr || hooks.checks(view.arrays());
     // Ties are stated on values their rules let through.
     const bool ties = !rules || hooks.ties == nullptr || hooks.ties(view.arrays());
+    if (rules && checks && ties) view.weigh(table);
     return rules && checks && ties;
 }
 

@@ -46,21 +46,28 @@ bool BlockView::check(std::span<const Param> table) {
     for (const Param& p : table) {
         const Bound& bound = p.bound;
         const int last = std::min(first + std::max(p.count, 1), std::max(id_.maxParameters, 0));
-        for (int i = first; i < last && !(bound.none && p.plausible.range.none); ++i) {
+        for (int i = first; i < last && !bound.none; ++i) {
             // An optional parameter the model left out reads as its default, unchecked.
             if (p.absent.optional && par(i) == 0.0f) continue;
             const Rule rule{.parameter = i, .low = bound.low, .high = bound.high, .whole = bound.whole,
                             .code = p.code, .aboveLow = bound.aboveLow, .belowHigh = bound.belowHigh, .name = p.name};
-            if (!bound.none && !check(rule, par(i))) {
-                passed = false;
-                continue;
-            }
-            // Only a value its bound takes is weighed: a refused one has its error.
-            warnImplausible(p, i);
+            passed = check(rule, par(i)) && passed;
         }
         first += std::max(p.count, 1);
     }
     return passed;
+}
+
+bool BlockView::weigh(std::span<const Param> table) {
+    bool usual = true;
+    int first = 0;
+    for (const Param& p : table) {
+        const int last = std::min(first + std::max(p.count, 1), std::max(id_.maxParameters, 0));
+        for (int i = first; i < last && !p.plausible.range.none; ++i)
+            if (!(p.absent.optional && par(i) == 0.0f)) usual = warnImplausible(p, i) && usual;
+        first += std::max(p.count, 1);
+    }
+    return usual;
 }
 
 std::string plainUnit(std::string_view unit) {
@@ -80,8 +87,9 @@ std::string plainUnit(std::string_view unit) {
     return plain == "-" ? std::string() : " " + plain;
 }
 
-bool BlockView::warnImplausible(const Param& p, int i) {
-    const float x = par(i);
+bool BlockView::warnImplausible(const Param& p, int i) { return warnImplausible(p, i, par(i)); }
+
+bool BlockView::warnImplausible(const Param& p, int i, float x) {
     const Plausible& usual = p.plausible;
     if (usual.holds(x)) return true;
     const std::string unit = plainUnit(p.unit);

@@ -133,11 +133,19 @@ public:
     // when all pass. The frame makes this
     // check; a block does not.
     bool check(std::span<const Param> table);
+    // Weighs the parameters against the ranges their rows say they plausibly lie in,
+    // warning of each value outside (Params.h, Plausible); true when none is. The frame
+    // weighs them where every rule, check and tie holds: a block that does not run needs
+    // no word on the values it would have run with.
+    bool weigh(std::span<const Param> table);
     // Whether parameter i keeps the range its row says it plausibly lies in; a warning
     // naming it, its value, unit and likely slip where it does not (Params.h, Plausible).
     // The table's check weighs every row so; a block weighs one it reads only in some
     // forms (a soil's heat capacity where its source uses it) among its checks.
     bool warnImplausible(const Param& p, int i);
+    // The same for a quantity the block derives from parameter i and others (a tank's
+    // height over its diameter, the time a run covers), described by the row `derived`.
+    bool warnImplausible(const Param& derived, int i, float value);
     // Checks the parameters against rules at initialisation, reporting every value
     // refused (its rule's code, naming the parameter, the value and the bounds, the rule
     // in words where the code's text shows {s0} and the parameter's name in {s2}); true

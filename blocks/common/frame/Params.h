@@ -74,6 +74,9 @@ constexpr Bound above(float low) { return {.low = low, .high = FLT_MAX, .aboveLo
 constexpr Bound atLeast(float low) { return {.low = low, .high = FLT_MAX}; }
 constexpr Bound within(float low, float high) { return {.low = low, .high = high}; }
 constexpr Bound whole(float low, float high) { return {.low = low, .high = high, .whole = true}; }
+// A fraction, such as an efficiency, a reflectance or a share, which no physics lets exceed
+// 1: refused outside 0 to 1 with frameCode::badFraction, which tells how per cent is written.
+constexpr Bound fraction() { return within(0.0f, 1.0f); }
 // A choice among `count` forms, counted from 0.
 constexpr Bound mode(int count) { return whole(0.0f, static_cast<float>(count - 1)); }
 
@@ -101,7 +104,9 @@ constexpr Optional orDefault(float fallback, Bound used) { return {true, fallbac
 // frame warns of it once, at initialisation and after a change, naming the parameter,
 // its value and unit, the range and the slip, and the block computes with it as given.
 // `below` and `above` complete the question "was it ...?" for a value on either side;
-// `orNone` takes 0 as well, where 0 stands for none (no wall, no insulation). A row
+// `orNone` takes 0 as well, where it stands for none (no wall, no insulation), and, with
+// `orBelow`, any value below 0 too (a heater whose air flow is 0 or below heats nothing).
+// A row
 // names its own warning in `code` where users know one already; else the frame's
 // (frameCode::implausibleParameter) tells it.
 struct Plausible {
@@ -110,10 +115,11 @@ struct Plausible {
     const char* above = nullptr;
     bool orNone = false;
     Code code{};
+    bool orBelow = false;
 
     // NaN and the infinities are the bound's to refuse, not a range's to warn of.
     constexpr bool holds(float x) const {
-        return range.none || !(x - x == 0.0f) || (orNone && x == 0.0f) || range.holds(x);
+        return range.none || !(x - x == 0.0f) || (orNone && (x == 0.0f || (orBelow && x < 0.0f))) || range.holds(x);
     }
 };
 constexpr Plausible usually(float low, float high, const char* below, const char* above) {
@@ -179,12 +185,14 @@ inline constexpr Plausible solidDensity = usually(10.0f, 23000.0f, slip::gramsPe
 inline constexpr Plausible soilDensity = usually(300.0f, 3500.0f, slip::gramsPerCubicCentimetre, slip::digits);
 // Stores from a 10-litre vessel to the largest pit stores near 200 000 m3.
 inline constexpr Plausible tankVolume = usually(0.01f, 1.0e6f, slip::digits, slip::litres);
-// Diameters: pipes from 4 mm tubes to 3 m mains, ducts to 5 m, stores to pit stores'.
+// Diameters: pipes from 4 mm tubes to 3 m mains, ducts (a diameter or a side) from a
+// centimetre to 5 m, stores to pit stores..
 inline constexpr Plausible pipeDiameter = usually(0.004f, 3.0f, slip::digits, slip::millimetres);
-inline constexpr Plausible ductDiameter = usually(0.01f, 5.0f, slip::digits, slip::millimetres);
+inline constexpr Plausible ductSize = usually(0.01f, 5.0f, slip::digits, slip::millimetres);
 inline constexpr Plausible tankDiameter = usually(0.1f, 200.0f, slip::digits, slip::millimetres);
-// Lengths: a pipe or duct from a fitting's centimetres to a transmission line's 20 km.
-inline constexpr Plausible pipeLength = usually(0.01f, 20000.0f, slip::kilometres, slip::millimetres);
+// Lengths: a pipe, duct or fitting from a short cone's millimetres to a transmission
+// line's 20 km.
+inline constexpr Plausible pipeLength = usually(0.001f, 20000.0f, slip::kilometres, slip::millimetres);
 // A module, plate or channel of a collector or exchanger: from a centimetre to 20 m.
 inline constexpr Plausible moduleLength = usually(0.01f, 20.0f, slip::kilometres, slip::millimetres);
 // Channels, gaps and the sides of a duct: from half a millimetre to 2 m.
@@ -204,6 +212,8 @@ inline constexpr Plausible ductArea = usually(1.0e-4f, 50.0f, slip::digits, slip
 // in kg/h is 3600 times larger.
 inline constexpr Plausible loopFlow = usually(0.0f, 200.0f, slip::negativeFlow, slip::kilogramsPerHour);
 inline constexpr Plausible plantFlow = usually(0.0f, 5000.0f, slip::negativeFlow, slip::kilogramsPerHour);
+// A design flow, above 0: from a gram a second to the plant's.
+inline constexpr Plausible designFlow = usually(0.001f, 5000.0f, slip::digits, slip::kilogramsPerHour);
 // Volume flows in m3/h: water through a coil, air through a unit.
 inline constexpr Plausible waterVolumeFlow = usually(0.001f, 1000.0f, slip::digits, slip::litresPerHour);
 inline constexpr Plausible airVolumeFlow = usually(1.0f, 1.0e6f, slip::cubicMetresPerSecond, slip::digits);
@@ -211,6 +221,8 @@ inline constexpr Plausible airVolumeFlow = usually(1.0f, 1.0e6f, slip::cubicMetr
 // condenser's vacuum to supercritical 40 MPa.
 inline constexpr Plausible airPressure = usually(30000.0f, 120000.0f, slip::pressureUnit, slip::pressureUnit);
 inline constexpr Plausible steamPressure = usually(500.0f, 4.0e7f, slip::pressureUnit, slip::digits);
+// A buried pipe from a few decimetres to 30 m below the surface.
+inline constexpr Plausible burialDepth = usually(0.1f, 30.0f, slip::negative, slip::millimetres);
 // A site from the Dead Sea's shore to the highest observatories.
 inline constexpr Plausible siteElevation = usually(-500.0f, 9000.0f, slip::digits, slip::feet);
 // Mean wind speeds: no hourly mean near the ground comes close to 40 m/s.
@@ -245,6 +257,24 @@ constexpr Param plausibleOrNone(Plausible range, Param p) {
     p.plausible = range;
     return p;
 }
+// The same where 0 and any value below it stand for none.
+constexpr Param plausibleOrOff(Plausible range, Param p) {
+    range.orNone = range.orBelow = true;
+    p.plausible = range;
+    return p;
+}
+
+// Quantities a block derives from several parameters, weighed as a row's value is.
+namespace usual {
+// A standing cylindrical store from a pit's twentieth of its width to a column 20 times
+// as high as wide: a volume in litres beside a diameter in m makes it a thousand times
+// higher, a diameter in mm a million times flatter.
+inline constexpr Param tankShape{"Height over diameter of the tank its volume and diameter make", "-", any(), {}, {}, 1,
+                                 usually(0.05f, 20.0f, "the diameter given in mm instead of m", slip::litres)};
+constexpr float heightOverDiameter(float volume, float diameter) {
+    return volume / (0.78539816f * diameter * diameter) / diameter;
+}
+}  // namespace usual
 
 // The parameters' state between calls, in the protocol's parameter slot: the engine marks
 // a change, the frame keeps what it refused.
@@ -314,10 +344,10 @@ constexpr bool wellFormedTable(std::span<const Param> table) {
         if (!p.bound.none && p.code.number == 0) return false;
         if (!(p.bound.low <= p.bound.high)) return false;
         if (p.count < 1) return false;
-        // A range lies within its bound, which refuses what lies beyond: a value the
-        // range takes is never refused.
+        // A range lies within its bound (an open end of the bound may be its end too),
+        // which refuses what lies beyond.
         const Bound& r = p.plausible.range;
-        if (!r.none && (!p.bound.holds(r.low) || !p.bound.holds(r.high) || !(r.low < r.high) ||
+        if (!r.none && (!(p.bound.holds(r.low) || r.low == p.bound.low) || !p.bound.holds(r.high) || !(r.low < r.high) ||
                         p.plausible.below == nullptr || p.plausible.above == nullptr))
             return false;
     }

@@ -195,7 +195,9 @@ struct sunaea_block {  // SUNAEA
             {"Latitude", "degrees"},
             {"Longitude", "degrees"},
             {"Time zone", "h"},
-            {"Length of the averaging interval", "min"},
+            // A day's mean is the longest a sun position is averaged over.
+            block::plausible(block::usually(0.0f, 1440.0f, block::slip::negative, block::slip::secondsForMinutes),
+                             {"Length of the averaging interval", "min"}),
             // Computed in every step: a mistyped count must not stall the run.
             {"Number of sub-steps over the interval", "-", block::whole(0, 100000), code::badSubSteps},
         };
@@ -326,7 +328,8 @@ struct sedes3_block {  // SEDES3
         enum : int { latitude, longitude, timeZone, elevation, tilt };
         // The site is checked by checkSite, in the first sign convention.
         static constexpr block::Param table[] = {
-            rows::latitude, rows::longitude, rows::timeZone, {"Elevation of the site", "m"},
+            rows::latitude, rows::longitude, rows::timeZone,
+            block::plausible(block::usual::siteElevation, {"Elevation of the site", "m"}),
             {"Tilt of the surface", "degrees", block::within(0, 180), code::outOfRange},
         };
     };
@@ -366,7 +369,8 @@ struct genv_block {  // GENV
     struct P {
         enum : int { speeds, spectrum, factor, cubes };
         static constexpr block::Param table[] = {
-            block::ranged(96, {"Mean wind speeds", "m/s", block::atLeast(0), code::genvNegativeSpeed}),
+            block::ranged(96, block::plausible(block::usual::meanWindSpeed, {"Mean wind speeds", "m/s", block::atLeast(0),
+                                                                             code::genvNegativeSpeed})),
             block::ranged(kBins, {"Spectrum values of the frequency bins 1 to 39", "-", block::atLeast(0),
                                   code::genvNegativeSpectrum}),
             {"Factor on the twelve mean cubes that follow", "-", block::atLeast(0), code::genvNegativeCube},

@@ -16,7 +16,9 @@ namespace vireo::pp {
 
 using block::BlockView;
 using block::IdentifyOnly;
+using block::plausible;
 using block::Rule;
+namespace usual = block::usual;
 
 inline constexpr float kLargest = std::numeric_limits<float>::max();
 
@@ -49,11 +51,11 @@ struct trough_block {  // TROUGH
     struct P {
         enum : int { apertureArea, apertureWidth, receiverArea, unused, efficiency, rimAngle };
         static constexpr block::Param table[] = {
-            {"Aperture area", "m2", block::above(0), code::badSize},
-            {"Aperture width", "m", block::above(0), code::badSize},
-            {"Receiver area", "m2", block::above(0), code::badSize},
+            plausible(usual::surfaceArea, {"Aperture area", "m2", block::above(0), code::badSize}),
+            plausible(usual::moduleLength, {"Aperture width", "m", block::above(0), code::badSize}),
+            plausible(usual::surfaceArea, {"Receiver area", "m2", block::above(0), code::badSize}),
             {"Not used", "-"},
-            {"Optical efficiency", "-"},
+            {"Optical efficiency", "-", block::fraction(), block::frameCode::badFraction},
             // Towards 0 a parabola's focal length grows without bound; outside 180 it turns negative.
             {"Rim angle", "degrees", {.low = 0.0f, .high = 180.0f, .aboveLow = true, .belowHigh = true}, code::badRimAngle},
         };
@@ -65,14 +67,16 @@ struct receiv_block {  // RECEIV
     struct P {
         enum : int { area, cp, lossCoefficient, emittance, efficiency1, efficiency2, iterations, capacity, coupling };
         static constexpr block::Param table[] = {
-            {"Receiver area", "m2", block::above(0), code::badSize},
-            {"Specific heat of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity},
+            plausible(usual::surfaceArea, {"Receiver area", "m2", block::above(0), code::badSize}),
+            plausible(usual::fluidSpecificHeat,
+                      {"Specific heat of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity}),
             // Negative, either would make the receiver gain the more the hotter it is, with no
             // temperature where it stops.
             {"Linear heat-loss coefficient", "W/(m2 K)", kLoss, code::badLossCoefficient},
-            {"Emittance", "-", block::atLeast(0.0f), code::badEmittance},
-            {"First efficiency factor", "-"},
-            {"Second efficiency factor", "-"},
+            // No surface emits more than a black body.
+            {"Emittance", "-", block::fraction(), code::badEmittance},
+            {"First efficiency factor", "-", block::fraction(), block::frameCode::badFraction},
+            {"Second efficiency factor", "-", block::fraction(), block::frameCode::badFraction},
             {"Number of iterations per step", "-", kIterations, code::badIterations},
             {"Heat capacity of the thermal mass", "J/K", block::above(0), code::badHeatCapacity},
             {"Heat-transfer coefficient between fluid and mass", "W/(m2 K)", kLoss, code::badLossCoefficient},
@@ -98,14 +102,17 @@ struct pipe_block {  // PIPE
     struct P {
         enum : int { diameter, length, lossCoefficient, cp };
         static constexpr block::Param table[] = {
-            {"Pipe diameter", "m", block::above(0), code::badSize},
-            {"Pipe length", "m", block::above(0), code::badSize},
+            plausible(usual::pipeDiameter, {"Pipe diameter", "m", block::above(0), code::badSize}),
+            plausible(usual::pipeLength, {"Pipe length", "m", block::above(0), code::badSize}),
             {"Heat-loss coefficient of the pipe surface", "W/(m2 K)", kLoss, code::badLossCoefficient},
-            {"Specific heat of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity},
+            // Once a heat-capacity rate in W/K, which models written then still give (the
+            // examples' 300): warned of with the code its users know.
+            plausible({block::within(500.0f, 20000.0f), block::slip::kiloJoules,
+                       "a heat-capacity rate in W/K instead of the specific heat", false, code::unusualSpecificHeat},
+                      {"Specific heat of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity}),
         };
     };
     using View = block::View<table::pp0005, P>;
-    static bool tiesHold(View& b);
     static void step(View& b);
 };
 struct fldiv_block {  // FLDIV
@@ -120,12 +127,12 @@ struct tcstor_block {  // TCSTOR
     struct P {
         enum : int { volume, nodes, diameter, cp, density, wallLoss, iterations, reference };
         static constexpr block::Param table[] = {
-            {"Tank volume", "m3", block::above(0), code::badSize},
+            plausible(usual::tankVolume, {"Tank volume", "m3", block::above(0), code::badSize}),
             // Its whole part is the count: 1 to 200.
             {"Number of nodes", "-", {.low = 1.0f, .high = 201.0f, .belowHigh = true}, code::badNodeCount},
-            {"Tank diameter", "m", block::above(0), code::badSize},
-            {"Specific heat", "J/(kg K)", block::above(0), code::badHeatCapacity},
-            {"Density", "kg/m3", block::above(0), code::badHeatCapacity},
+            plausible(usual::tankDiameter, {"Tank diameter", "m", block::above(0), code::badSize}),
+            plausible(usual::fluidSpecificHeat, {"Specific heat", "J/(kg K)", block::above(0), code::badHeatCapacity}),
+            plausible(usual::liquidDensity, {"Density", "kg/m3", block::above(0), code::badHeatCapacity}),
             {"Heat-loss coefficient of the wall", "W/(m2 K)", kLoss, code::badLossCoefficient},
             {"Iterations per sub-step", "-", kIterations, code::badIterations},
             {"Reference and initial temperature", "degC"},
@@ -140,10 +147,10 @@ struct pfstor_block {  // PFSTOR
     struct P {
         enum : int { volume, diameter, cp, density, wallLoss, reference, start, conductivity };
         static constexpr block::Param table[] = {
-            {"Tank volume", "m3", block::above(0), code::badSize},
-            {"Tank diameter", "m", block::above(0), code::badSize},
-            {"Specific heat", "J/(kg K)", block::above(0), code::badHeatCapacity},
-            {"Density", "kg/m3", block::above(0), code::badHeatCapacity},
+            plausible(usual::tankVolume, {"Tank volume", "m3", block::above(0), code::badSize}),
+            plausible(usual::tankDiameter, {"Tank diameter", "m", block::above(0), code::badSize}),
+            plausible(usual::fluidSpecificHeat, {"Specific heat", "J/(kg K)", block::above(0), code::badHeatCapacity}),
+            plausible(usual::liquidDensity, {"Density", "kg/m3", block::above(0), code::badHeatCapacity}),
             {"Heat-loss coefficient of the wall", "W/(m2 K)", kLoss, code::badLossCoefficient},
             {"Reference temperature", "degC"},
             // Left out, the reference temperature stands in for it: the block reads that.
@@ -161,10 +168,10 @@ struct cntrl_block {  // CNTRL
         enum : int { target, firstFlow, tolerance, lowestFlow, highestFlow, passes };
         static constexpr block::Param table[] = {
             {"Target outlet temperature", "degC"},
-            {"Mass flow of the first pass of a time step", "kg/s"},
+            plausible(usual::plantFlow, {"Mass flow of the first pass of a time step", "kg/s"}),
             {"Tolerance of the outlet temperature", "K"},
-            {"Lowest mass flow", "kg/s"},
-            {"Highest mass flow", "kg/s"},
+            plausible(usual::plantFlow, {"Lowest mass flow", "kg/s"}),
+            plausible(usual::plantFlow, {"Highest mass flow", "kg/s"}),
             {"Largest number of passes", "-", block::within(0.0f, 100000.0f), code::badPassLimit, block::orDefault(20.0f)},
         };
     };
@@ -195,7 +202,7 @@ struct hxch_block {  // HXCH
             // The bounds that depend on the model and on each side's medium are the block's ties.
             {"Model", "-", block::mode(2), code::badModel},
             {"Heat-transfer coefficient", "W/(m2 K)", kLoss, code::badLossCoefficient},
-            {"Heat-transfer area", "m2", block::above(0), code::badSize},
+            plausible(usual::surfaceArea, {"Heat-transfer area", "m2", block::above(0), code::badSize}),
             {"Side-1 medium", "-"},
             {"Side-1 oil", "degC"},
             {"Side-1 oil", "J/(kg K)"},
@@ -218,10 +225,11 @@ struct sturb_block {  // STURB
     struct P {
         enum : int { designFlow, designInlet, designOutlet, efficiency };
         static constexpr block::Param table[] = {
-            {"Design mass flow", "kg/s", block::above(0), code::badDesignFlow},
-            {"Design inlet pressure", "Pa"},
-            {"Design outlet pressure", "Pa"},
-            {"Efficiency factor", "-"},
+            plausible(usual::designFlow, {"Design mass flow", "kg/s", block::above(0), code::badDesignFlow}),
+            plausible(usual::steamPressure, {"Design inlet pressure", "Pa"}),
+            plausible(usual::steamPressure, {"Design outlet pressure", "Pa"}),
+            // At 1 the expansion is isentropic; no turbine does better.
+            {"Efficiency factor", "-", block::fraction(), block::frameCode::badFraction},
         };
     };
     using View = block::View<table::pp0016, P>;
@@ -231,7 +239,7 @@ struct pcsstu_block {  // PCSSTU
     struct P {
         enum : int { cp, coldEnergy, decayAmplitude, decayLinear, decayQuadratic };
         static constexpr block::Param table[] = {
-            {"Specific heat of the fluid", "J/(kg K)"},
+            plausible(usual::fluidSpecificHeat, {"Specific heat of the fluid", "J/(kg K)"}),
             {"Start-up energy of a cold power block", "J"},
             {"Amplitude of its decay", "J"},
             {"Linear decay coefficient over the time off", "1/s"},
@@ -285,6 +293,12 @@ inline bool tankFits(BlockView& b, int volumeParameter, float volume, float dens
     b.report(code::tankTooLarge, {.reals = {static_cast<float>(mass), static_cast<float>(capacity)},
                                   .ints = {volumeParameter + 1}});
     return false;
+}
+
+// A volume in litres beside a diameter in m keeps each row's range: only the shape they
+// make together tells it. A warning: the tank is built as given.
+inline void warnTankShape(BlockView& b, int volumeParameter, float volume, float diameter) {
+    b.warnImplausible(usual::tankShape, volumeParameter, usual::heightOverDiameter(volume, diameter));
 }
 
 }  // namespace vireo::pp

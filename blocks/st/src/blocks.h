@@ -19,17 +19,21 @@ namespace vireo::st {
 
 using block::BlockView;
 using block::IdentifyOnly;
+using block::plausible;
+using block::plausibleOrNone;
 using block::Rule;
+namespace usual = block::usual;
 
 struct tankst_block {  // TANKST
     struct P {
         enum : int { volume, nodes, diameter, heatCapacity, density, lossCoefficient, conductivity, start };
         static constexpr block::Param table[] = {
-            {"Volume of the tank", "m$^3$", block::above(0), code::badTankVolume},
+            plausible(usual::tankVolume, {"Volume of the tank", "m$^3$", block::above(0), code::badTankVolume}),
             {"Number of nodes n", "-", block::whole(2, tank::kMaxNodes), code::badNodeCount},
-            {"Inner diameter", "m", block::above(0), code::badTankDiameter},
-            {"Specific heat capacity of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity},
-            {"Density of the fluid", "kg/m$^3$", block::above(0), code::badDensity},
+            plausible(usual::tankDiameter, {"Inner diameter", "m", block::above(0), code::badTankDiameter}),
+            plausible(usual::fluidSpecificHeat,
+                      {"Specific heat capacity of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity}),
+            plausible(usual::liquidDensity, {"Density of the fluid", "kg/m$^3$", block::above(0), code::badDensity}),
             {"Heat-loss coefficient of the surface", "W/(m$^2$ K)", block::atLeast(0), code::badLossCoefficient},
             {"Thermal conductivity between nodes", "W/(m K)", block::atLeast(0), code::badConductivity},
             {"Initial temperature of all nodes", "$^\\circ$C", block::finite(), code::notANumber},
@@ -45,11 +49,12 @@ struct sceta_block {  // SCETA
         enum : int { area, eta0, a1, a2, heatCapacity, series, rows, mode };
         static constexpr int kMostSeries = 10000;  // a row is walked collector by collector
         static constexpr block::Param table[] = {
-            {"Area of one collector", "m$^2$", block::above(0), code::badCollectorArea},
-            {"Optical efficiency $\\eta_0$", "-", block::finite(), code::notANumber},
+            plausible(usual::surfaceArea, {"Area of one collector", "m$^2$", block::above(0), code::badCollectorArea}),
+            {"Optical efficiency $\\eta_0$", "-", block::fraction(), block::frameCode::badFraction},
             {"Linear heat-loss coefficient $a_1$", "W/(m$^2$ K)", block::finite(), code::notANumber},
             {"Quadratic heat-loss coefficient $a_2$", "W/(m$^2$ K$^2$)", block::finite(), code::notANumber},
-            {"Specific heat capacity of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity},
+            plausible(usual::fluidSpecificHeat,
+                      {"Specific heat capacity of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity}),
             {"Collectors in series", "-", block::whole(1, kMostSeries), code::badSeriesCount},
             {"Rows in parallel", "-", block::whole(1, FLT_MAX), code::badRowCount},
             {"Mode", "-", block::mode(2), code::badMode},
@@ -122,11 +127,15 @@ struct acm_block {  // ACM
             {"UA value of the condenser", "kW/K", block::above(0), code::badConductance},
             {"UA value of the absorber", "kW/K", block::above(0), code::badConductance},
             {"UA value of the evaporator", "kW/K", block::above(0), code::badConductance},
-            {"Solution mass flow through the solution heat exchanger", "kg/s", block::finite(), code::badStartValue},
+            plausible(usual::loopFlow, {"Solution mass flow through the solution heat exchanger", "kg/s", block::finite(),
+                                        code::badStartValue}),
             {"Solution heat-exchanger coefficient", "-", block::finite(), code::badStartValue},
-            {"Specific heat capacity of the generator fluid", "kJ/(kg K)", block::above(0), code::acmBadHeatCapacity},
-            {"Specific heat capacity of the cooling water", "kJ/(kg K)", block::above(0), code::acmBadHeatCapacity},
-            {"Specific heat capacity of the chilled water", "kJ/(kg K)", block::above(0), code::acmBadHeatCapacity},
+            plausible(usual::fluidSpecificHeatKilo, {"Specific heat capacity of the generator fluid", "kJ/(kg K)",
+                                                     block::above(0), code::acmBadHeatCapacity}),
+            plausible(usual::fluidSpecificHeatKilo, {"Specific heat capacity of the cooling water", "kJ/(kg K)",
+                                                     block::above(0), code::acmBadHeatCapacity}),
+            plausible(usual::fluidSpecificHeatKilo, {"Specific heat capacity of the chilled water", "kJ/(kg K)",
+                                                     block::above(0), code::acmBadHeatCapacity}),
             {"Start value of the temperature ratio", "-", block::finite(), code::badStartValue},
             {"Design cooling power", "kW"},
         };
@@ -141,14 +150,15 @@ struct scdyn_block {  // SCDYN
     struct P {
         enum : int { area, eta0, a1, a2, diffuseFactor, capacity, cp, series, rows, initial, segments };
         static constexpr block::Param table[] = {
-            {"Area of one collector", "m$^2$", block::above(0), code::badCollectorArea},
-            {"Optical efficiency $\\eta_0$", "-", block::finite(), code::notANumber},
+            plausible(usual::surfaceArea, {"Area of one collector", "m$^2$", block::above(0), code::badCollectorArea}),
+            {"Optical efficiency $\\eta_0$", "-", block::fraction(), block::frameCode::badFraction},
             {"Linear heat-loss coefficient $a_1$", "W/(m$^2$ K)", block::finite(), code::notANumber},
             {"Quadratic heat-loss coefficient $a_2$", "W/(m$^2$ K$^2$)", block::finite(), code::notANumber},
             {"Incidence-angle factor of the diffuse irradiance", "-", block::finite(), code::notANumber},
-            {"Effective heat capacity per unit collector area", "J/(m$^2$ K)", block::atLeast(0),
-             code::badEffectiveCapacity},
-            {"Specific heat capacity of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity},
+            plausibleOrNone(usual::areaHeatCapacity, {"Effective heat capacity per unit collector area", "J/(m$^2$ K)",
+                                                      block::atLeast(0), code::badEffectiveCapacity}),
+            plausible(usual::fluidSpecificHeat,
+                      {"Specific heat capacity of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity}),
             {"Collectors in series per row", "-", block::whole(1, FLT_MAX), code::badSeriesCount},
             {"Rows in parallel", "-", block::whole(1, FLT_MAX), code::badRowCount},
             {"Initial temperature of all segments", "$^\\circ$C", block::finite(), code::notANumber},
@@ -165,15 +175,17 @@ struct tankfm_block {  // TANKFM
     struct P {
         enum : int { volume, diameter, cp, density, lossCoefficient, initial };
         static constexpr block::Param table[] = {
-            {"Volume of the tank", "m$^3$", block::above(0), code::badTankVolume},
-            {"Inner diameter", "m", block::above(0), code::badTankDiameter},
-            {"Specific heat capacity of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity},
-            {"Density of the fluid", "kg/m$^3$", block::above(0), code::badDensity},
+            plausible(usual::tankVolume, {"Volume of the tank", "m$^3$", block::above(0), code::badTankVolume}),
+            plausible(usual::tankDiameter, {"Inner diameter", "m", block::above(0), code::badTankDiameter}),
+            plausible(usual::fluidSpecificHeat,
+                      {"Specific heat capacity of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity}),
+            plausible(usual::liquidDensity, {"Density of the fluid", "kg/m$^3$", block::above(0), code::badDensity}),
             {"Heat-loss coefficient of the surface", "W/(m$^2$ K)", block::atLeast(0), code::badLossCoefficient},
             {"Initial temperature", "$^\\circ$C", block::finite(), code::notANumber},
         };
     };
     using View = block::View<table::st0028, P>;
+    static bool tiesHold(View& b);
     static void init(View& b);
     static void step(View& b);
 };
@@ -183,7 +195,8 @@ struct mixqhc_block {  // MIXQHC
         static constexpr block::Param table[] = {
             {"Largest auxiliary power", "W", block::atLeast(0), code::badPowerLimit},
             {"Not used", "-"},
-            {"Specific heat capacity of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity},
+            plausible(usual::fluidSpecificHeat,
+                      {"Specific heat capacity of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity}),
         };
     };
     using View = block::View<table::st0011, P>;
@@ -199,12 +212,14 @@ struct tublod_block {  // TUBLOD
             pipe::kCommon[pipe::surcharge],
             pipe::kCommon[pipe::heatCapacity],
             pipe::kCommon[pipe::length],
-            {"Specific heat capacity of the wall", "J/(kg K)", block::atLeast(0), code::badWall},
-            {"Density of the wall", "kg/m$^3$", block::atLeast(0), code::badWall},
-            {"Wall thickness", "m", block::atLeast(0), code::badWall},
-            {"Inner diameter", "m", block::above(0), code::badPipeDiameter},
+            // A wall of none of the three holds no heat: 0 stands for none.
+            plausibleOrNone(usual::solidSpecificHeat,
+                            {"Specific heat capacity of the wall", "J/(kg K)", block::atLeast(0), code::badWall}),
+            plausibleOrNone(usual::solidDensity, {"Density of the wall", "kg/m$^3$", block::atLeast(0), code::badWall}),
+            plausibleOrNone(usual::wallThickness, {"Wall thickness", "m", block::atLeast(0), code::badWall}),
+            plausible(usual::pipeDiameter, {"Inner diameter", "m", block::above(0), code::badPipeDiameter}),
             {"Initial temperature of wall and fluid", "$^\\circ$C", block::finite(), code::parameterNotFinite},
-            {"Density of the fluid", "kg/m$^3$", block::above(0), code::badDensity},
+            plausible(usual::liquidDensity, {"Density of the fluid", "kg/m$^3$", block::above(0), code::badDensity}),
             // Truncated, as the segment count is taken.
             {"Number of segments", "-", block::Bound{.low = 1.0f, .high = kMostSegments + 1.0f, .belowHigh = true},
              code::badSegmentCount},
@@ -237,16 +252,18 @@ struct ctrl4dy_block {  // CTRL4DY
         enum : int { primaryFlow, secondaryFlow, switchOn, minimumRun, primaryPower, secondaryPower, together,
                      chargingFlow, supply, heatCapacity, heatingDrop };
         static constexpr block::Param table[] = {
-            {"Primary collector-loop flow", "kg/s", block::finite(), code::parameterNotFinite},
-            {"Secondary collector-loop flow", "kg/s", block::finite(), code::parameterNotFinite},
+            plausible(usual::loopFlow, {"Primary collector-loop flow", "kg/s", block::finite(), code::parameterNotFinite}),
+            plausible(usual::loopFlow, {"Secondary collector-loop flow", "kg/s", block::finite(), code::parameterNotFinite}),
             {"Switch-on temperature difference", "K", block::finite(), code::parameterNotFinite},
             {"Minimum run time of the collector loop", "unit of input 5", block::finite(), code::parameterNotFinite},
             {"Primary pump power", "W", block::finite(), code::parameterNotFinite},
             {"Secondary pump power", "W", block::finite(), code::parameterNotFinite},
             {"Both pumps start together when its whole part is not 0", "-", block::finite(), code::parameterNotFinite},
-            {"Charging flow of the hot-water store", "kg/s", block::finite(), code::parameterNotFinite},
+            plausible(usual::loopFlow,
+                      {"Charging flow of the hot-water store", "kg/s", block::finite(), code::parameterNotFinite}),
             {"Hot-water supply temperature", "$^\\circ$C", block::finite(), code::parameterNotFinite},
-            {"Specific heat capacity of water", "J/(kg K)", block::above(0), code::badHeatCapacity},
+            plausible(usual::fluidSpecificHeat,
+                      {"Specific heat capacity of water", "J/(kg K)", block::above(0), code::badHeatCapacity}),
             {"Temperature drop of the heating", "K", block::above(0), code::badTemperatureDrop},
         };
     };
@@ -260,9 +277,9 @@ struct ctrlda_block {  // CTRLDA
                      coldSupply, coldReturn, lowestEvaporator, generatorPump, absorberPump, evaporatorPump,
                      chillerPower, distributionPump };
         static constexpr block::Param table[] = {
-            {"Generator flow", "kg/s", block::finite(), code::parameterNotFinite},
-            {"Absorber flow", "kg/s", block::finite(), code::parameterNotFinite},
-            {"Evaporator flow", "kg/s", block::finite(), code::parameterNotFinite},
+            plausible(usual::loopFlow, {"Generator flow", "kg/s", block::finite(), code::parameterNotFinite}),
+            plausible(usual::loopFlow, {"Absorber flow", "kg/s", block::finite(), code::parameterNotFinite}),
+            plausible(usual::loopFlow, {"Evaporator flow", "kg/s", block::finite(), code::parameterNotFinite}),
             {"Lowest generator temperature", "$^\\circ$C", block::finite(), code::parameterNotFinite},
             {"Start temperature of the generator", "$^\\circ$C", block::finite(), code::parameterNotFinite},
             {"Lowest absorber inlet temperature", "$^\\circ$C", block::finite(), code::parameterNotFinite},
@@ -314,18 +331,18 @@ struct dptube_block {  // DPTUBE DPCH
         enum Tube : int { diameter, length, roughness, flap };
         enum Channel : int { width, height, channelLength, channelRoughness, flapType };
         static constexpr block::Param table[] = {
-            {"Inner diameter", "m", block::above(0), code::badDiameter},
-            {"Length", "m", block::above(0), code::badLength},
-            {"Wall roughness", "mm", block::above(0), code::badLength},
+            plausible(usual::ductSize, {"Inner diameter", "m", block::above(0), code::badDiameter}),
+            plausible(usual::pipeLength, {"Length", "m", block::above(0), code::badLength}),
+            plausible(usual::roughness, {"Wall roughness", "mm", block::above(0), code::badLength}),
             {"Flap", "-", block::mode(2), code::badFlapType},
             {"Not used", "-"},
         };
         // A channel may be smooth; a negative roughness has no friction factor at all.
         static constexpr block::Param channel[] = {
-            {"Width", "m", block::above(0), code::badLength},
-            {"Height", "m", block::above(0), code::badLength},
-            {"Length", "m", block::above(0), code::badChannelLength},
-            {"Wall roughness", "mm", block::atLeast(0), code::badLength},
+            plausible(usual::ductSize, {"Width", "m", block::above(0), code::badLength}),
+            plausible(usual::ductSize, {"Height", "m", block::above(0), code::badLength}),
+            plausible(usual::pipeLength, {"Length", "m", block::above(0), code::badChannelLength}),
+            plausibleOrNone(usual::roughness, {"Wall roughness", "mm", block::atLeast(0), code::badLength}),
             {"Flap type", "-", block::mode(4), code::badFlapType},
         };
         static constexpr std::span<const block::Param> forms[] = {table, channel};
@@ -340,8 +357,8 @@ struct dhyd_block {  // DHYD DSTAR
         enum : int { sideA, sideB };
         // A side not above 0 is a bad length, as for the channel of DPCH.
         static constexpr block::Param table[] = {
-            {"Side a", "m", block::above(0), code::badLength},
-            {"Side b", "m", block::above(0), code::badLength},
+            plausible(usual::ductSize, {"Side a", "m", block::above(0), code::badLength}),
+            plausible(usual::ductSize, {"Side b", "m", block::above(0), code::badLength}),
         };
     };
     using View = block::View<table::st0016, P>;
@@ -354,9 +371,9 @@ struct dpdif_block {  // DPDIF VDIF
         enum : int { inletDiameter, outletDiameter, length };
         // VDIF's outlet diameter must differ from the inlet's: initialisation checks it.
         static constexpr block::Param table[] = {
-            {"Inlet diameter", "m", block::above(0), code::badDiameter},
-            {"Outlet diameter", "m", block::above(0), code::badDiameter},
-            {"Length", "m", block::above(0), code::badLength},
+            plausible(usual::ductSize, {"Inlet diameter", "m", block::above(0), code::badDiameter}),
+            plausible(usual::ductSize, {"Outlet diameter", "m", block::above(0), code::badDiameter}),
+            plausible(usual::pipeLength, {"Length", "m", block::above(0), code::badLength}),
         };
     };
     using View = block::View<table::st0018, P>;
@@ -369,16 +386,16 @@ struct dpzeta_block {  // DPZETA DPIN DPOUT VZETA VIN VOUT
     struct P {
         enum : int { area, loss };
         static constexpr block::Param table[] = {
-            {"Cross-section area", "m$^2$", block::above(0), code::badArea},
+            plausible(usual::ductArea, {"Cross-section area", "m$^2$", block::above(0), code::badArea}),
             {"Loss coefficient", "-", block::above(0), code::zetaNotPositive},
         };
         // Both inlet forms take the type: with none of the four, VIN would divide by a loss of 0.
         static constexpr block::Param inlet[] = {
-            {"Cross-section area", "m$^2$", block::above(0), code::badArea},
+            plausible(usual::ductArea, {"Cross-section area", "m$^2$", block::above(0), code::badArea}),
             {"Inlet type", "-", block::whole(0, 3), code::badInletType},
         };
         static constexpr block::Param outlet[] = {
-            {"Cross-section area", "m$^2$", block::above(0), code::badArea},
+            plausible(usual::ductArea, {"Cross-section area", "m$^2$", block::above(0), code::badArea}),
             {"Not used", "-"},
         };
         static constexpr std::span<const block::Param> forms[] = {table, inlet, outlet, table, inlet, outlet};
@@ -394,9 +411,9 @@ struct dpred_block {  // DPRED VRED
         // The outlet narrower than the inlet, and a cone not too steep: initialisation
         // checks those.
         static constexpr block::Param table[] = {
-            {"Inlet diameter", "m", block::above(0), code::badDiameter},
-            {"Outlet diameter", "m", block::above(0), code::badDiameter},
-            {"Length", "m", block::atLeast(0), code::badLength},
+            plausible(usual::ductSize, {"Inlet diameter", "m", block::above(0), code::badDiameter}),
+            plausible(usual::ductSize, {"Outlet diameter", "m", block::above(0), code::badDiameter}),
+            plausibleOrNone(usual::pipeLength, {"Length", "m", block::atLeast(0), code::badLength}),
             {"Inlet type of a sudden contraction", "-", block::whole(0, 3), code::badInletType},
         };
     };
@@ -410,14 +427,14 @@ struct dpbowr_block {  // DPBOWR VBOWR
     struct P {
         enum : int { diameter, radius, angle };
         static constexpr block::Param table[] = {
-            {"Diameter", "m", block::above(0), code::badDiameter},
-            {"Bend radius", "m", block::above(0), code::badBendRadius},
+            plausible(usual::ductSize, {"Diameter", "m", block::above(0), code::badDiameter}),
+            plausible(usual::ductSize, {"Bend radius", "m", block::above(0), code::badBendRadius}),
             {"Bend angle", "degrees", block::atLeast(0), code::badAngle},
         };
         // A bend of 0 degrees loses nothing: VBOWR would take an infinite flow from any drop.
         static constexpr block::Param vbowr[] = {
-            {"Diameter", "m", block::above(0), code::badDiameter},
-            {"Bend radius", "m", block::above(0), code::badBendRadius},
+            plausible(usual::ductSize, {"Diameter", "m", block::above(0), code::badDiameter}),
+            plausible(usual::ductSize, {"Bend radius", "m", block::above(0), code::badBendRadius}),
             {"Bend angle", "degrees", block::above(0), code::badAngle},
         };
         static constexpr std::span<const block::Param> forms[] = {table, vbowr};
@@ -431,9 +448,9 @@ struct dpbrar_block {  // DPBRAR DPJUNR
     struct P {
         enum : int { common, straight, branch, angle };
         static constexpr block::Param table[] = {
-            {"Diameter of the common leg", "m", block::above(0), code::badDiameter},
-            {"Diameter of the straight leg", "m", block::above(0), code::badDiameter},
-            {"Diameter of the branch", "m", block::above(0), code::badDiameter},
+            plausible(usual::ductSize, {"Diameter of the common leg", "m", block::above(0), code::badDiameter}),
+            plausible(usual::ductSize, {"Diameter of the straight leg", "m", block::above(0), code::badDiameter}),
+            plausible(usual::ductSize, {"Diameter of the branch", "m", block::above(0), code::badDiameter}),
             {"Angle between branch and straight leg", "degrees", block::within(0, 90), code::badAngle},
         };
     };
@@ -455,7 +472,7 @@ struct dwheel_block {  // DWHEEL
     struct P {
         enum : int { effectiveness, power };
         static constexpr block::Param table[] = {
-            {"Effectiveness", "-", block::finite(), code::parameterNotFinite},
+            {"Effectiveness", "-", block::fraction(), block::frameCode::badFraction},
             {"Power while the wheel turns", "any unit", block::finite(), code::parameterNotFinite},
         };
     };
@@ -466,7 +483,7 @@ struct evcool_block {  // EVCOOL
     struct P {
         enum : int { efficiency, nominal, power, waterFactor };
         static constexpr block::Param table[] = {
-            {"Humidifier efficiency", "-", block::finite(), code::parameterNotFinite},
+            {"Humidifier efficiency", "-", block::fraction(), block::frameCode::badFraction},
             {"Nominal operating quantity", "any unit", block::above(0), code::badNominalQuantity},
             {"Power at the nominal operating quantity", "any unit", block::finite(), code::parameterNotFinite},
             {"Factor from the rise of the humidity ratio to output 4", "any unit", block::finite(),
@@ -503,7 +520,7 @@ struct escool_block {  // ESCOOL
     struct P {
         enum : int { efficiency, power, waterFactor };
         static constexpr block::Param table[] = {
-            {"Humidifier efficiency", "-", block::finite(), code::parameterNotFinite},
+            {"Humidifier efficiency", "-", block::fraction(), block::frameCode::badFraction},
             {"Power while on", "any unit", block::finite(), code::parameterNotFinite},
             {"Factor from the rise of the humidity ratio to output 4", "any unit", block::finite(),
              code::parameterNotFinite},
@@ -519,14 +536,19 @@ struct airheat_block {  // AIRHEAT
         static constexpr block::Param table[] = {
             {"Nominal heat output given to the air", "kW", block::finite(), code::parameterNotFinite},
             {"Nominal water inlet temperature", "degC", block::finite(), code::parameterNotFinite},
-            {"Nominal water volume flow", "m$^3$/h", block::above(0), code::badCoilParameter},
-            {"Water density", "kg/m$^3$", block::above(0), code::badCoilParameter},
-            {"Water specific heat capacity", "kJ/(kg K)", block::above(0), code::badHeatCapacity},
+            plausible(usual::waterVolumeFlow,
+                      {"Nominal water volume flow", "m$^3$/h", block::above(0), code::badCoilParameter}),
+            plausible(usual::liquidDensity, {"Water density", "kg/m$^3$", block::above(0), code::badCoilParameter}),
+            plausible(usual::fluidSpecificHeatKilo,
+                      {"Water specific heat capacity", "kJ/(kg K)", block::above(0), code::badHeatCapacity}),
             {"Nominal air inlet temperature", "degC", block::finite(), code::parameterNotFinite},
-            {"Nominal air volume flow at full fan speed", "m$^3$/h", block::above(0), code::badCoilParameter},
+            plausible(usual::airVolumeFlow, {"Nominal air volume flow at full fan speed", "m$^3$/h", block::above(0),
+                                             code::badCoilParameter}),
             {"Fan electric power at full speed", "any unit", block::finite(), code::parameterNotFinite},
-            {"First dimension of the coil's free face", "m", block::above(0), code::badCoilParameter},
-            {"Second dimension of the coil's free face", "m", block::above(0), code::badCoilParameter},
+            plausible(usual::moduleLength,
+                      {"First dimension of the coil's free face", "m", block::above(0), code::badCoilParameter}),
+            plausible(usual::moduleLength,
+                      {"Second dimension of the coil's free face", "m", block::above(0), code::badCoilParameter}),
         };
     };
     using View = block::View<table::st0037, P>;
@@ -550,11 +572,14 @@ struct scaircd_block {  // SCAIRCD
         enum : int { backThickness = count, backDensity, backHeatCapacity, finDensity, finHeatCapacity };
         static constexpr auto table = aircollector::buildTable<5>(
             "Thickness of the absorber and the fins",
-            {{{"Back-plate thickness", "m", block::above(0), code::badSize},
-              {"Back-plate density", "kg/m$^3$", block::above(0), code::badCapacity},
-              {"Back-plate specific heat capacity", "J/(kg K)", block::above(0), code::badCapacity},
-              {"Density of absorber and fins", "kg/m$^3$", block::above(0), code::badCapacity},
-              {"Specific heat capacity of absorber and fins", "J/(kg K)", block::above(0), code::badCapacity}}});
+            {{plausible(usual::sheetThickness, {"Back-plate thickness", "m", block::above(0), code::badSize}),
+              plausible(usual::solidDensity, {"Back-plate density", "kg/m$^3$", block::above(0), code::badCapacity}),
+              plausible(usual::solidSpecificHeat,
+                        {"Back-plate specific heat capacity", "J/(kg K)", block::above(0), code::badCapacity}),
+              plausible(usual::solidDensity,
+                        {"Density of absorber and fins", "kg/m$^3$", block::above(0), code::badCapacity}),
+              plausible(usual::solidSpecificHeat, {"Specific heat capacity of absorber and fins", "J/(kg K)",
+                                                   block::above(0), code::badCapacity})}});
     };
     using View = block::View<table::st0029, P>;
     static bool checksHold(View& b);
@@ -576,14 +601,14 @@ struct hxxi_block {  // HXXI
         // together with the kind of channels.
         static constexpr block::Param table[] = {
             {"Supply-air channels", "-", kChannels, code::badGridCount},
-            {"Height of a supply-air channel", "m", block::above(0), code::badSize},
-            {"Width of a supply-air channel", "m", block::above(0), code::badSize},
-            {"Length of a supply-air channel", "m", block::above(0), code::badSize},
+            plausible(usual::channelSize, {"Height of a supply-air channel", "m", block::above(0), code::badSize}),
+            plausible(usual::channelSize, {"Width of a supply-air channel", "m", block::above(0), code::badSize}),
+            plausible(usual::moduleLength, {"Length of a supply-air channel", "m", block::above(0), code::badSize}),
             {"Exhaust-air channels", "-", kChannels, code::badGridCount},
-            {"Height of an exhaust-air channel", "m", block::above(0), code::badSize},
-            {"Width of an exhaust-air channel", "m", block::above(0), code::badSize},
-            {"Length of an exhaust-air channel", "m", block::above(0), code::badSize},
-            {"Plate thickness", "m", block::above(0), code::badSize},
+            plausible(usual::channelSize, {"Height of an exhaust-air channel", "m", block::above(0), code::badSize}),
+            plausible(usual::channelSize, {"Width of an exhaust-air channel", "m", block::above(0), code::badSize}),
+            plausible(usual::moduleLength, {"Length of an exhaust-air channel", "m", block::above(0), code::badSize}),
+            plausible(usual::sheetThickness, {"Plate thickness", "m", block::above(0), code::badSize}),
             {"Kind of channels", "-", block::finite(), code::parameterNotFinite},
             {"Rib thickness", "m"},
             {"Ribs across a supply-air channel", "-"},
@@ -591,7 +616,7 @@ struct hxxi_block {  // HXXI
             {"Conductivity of plate and ribs", "W/(m K)", block::above(0), code::badThermalConductivity},
             {"Cells across the supply-air flow", "-", kCells, code::badGridCount},
             {"Cells across the exhaust-air flow", "-", kCells, code::badGridCount},
-            {"Air pressure", "Pa", block::above(0), code::badAirPressure},
+            plausible(usual::airPressure, {"Air pressure", "Pa", block::above(0), code::badAirPressure}),
         };
     };
     using View = block::View<table::st0017, P>;
@@ -604,7 +629,7 @@ struct hxc_block {  // HXC
     struct P {
         enum : int { effectiveness, running };
         static constexpr block::Param table[] = {
-            {"Temperature effectiveness $\\varepsilon$", "-", block::finite(), code::parameterNotFinite},
+            {"Temperature effectiveness $\\varepsilon$", "-", block::fraction(), block::frameCode::badFraction},
             {"Value of output 3 while running", "any unit", block::finite(), code::parameterNotFinite},
         };
     };
@@ -617,8 +642,10 @@ struct hxs_block {  // HXS
         static constexpr block::Param table[] = {
             {"Flow arrangement", "-", block::mode(3), code::badMode},
             {"Heat-transfer coefficient times area UA", "W/K", block::above(0), code::badTransferCapacity},
-            {"Specific heat capacity of the hot stream", "J/(kg K)", block::above(0), code::badStreamHeatCapacity},
-            {"Specific heat capacity of the cold stream", "J/(kg K)", block::above(0), code::badStreamHeatCapacity},
+            plausible(usual::fluidSpecificHeat, {"Specific heat capacity of the hot stream", "J/(kg K)", block::above(0),
+                                                 code::badStreamHeatCapacity}),
+            plausible(usual::fluidSpecificHeat, {"Specific heat capacity of the cold stream", "J/(kg K)", block::above(0),
+                                                 code::badStreamHeatCapacity}),
         };
     };
     using View = block::View<table::st0015, P>;
@@ -641,33 +668,37 @@ struct pvtcool_block {  // PVTCOOL
             {"PV model", "-", block::finite(), code::parameterNotFinite},
             {"Outer convective coefficient", "-", block::finite(), code::parameterNotFinite},
             {"Coefficient between absorber and fluid", "-", block::finite(), code::parameterNotFinite},
-            {"Collector area", "m$^2$", block::atLeast(0.5f), code::areaBelowSegment},
+            // Its smallest, one segment of the collector, is 0.5 m2.
+            plausible(block::usually(0.5f, 1.0e6f, block::slip::digits, block::slip::squareCentimetres),
+                      {"Collector area", "m$^2$", block::atLeast(0.5f), code::areaBelowSegment}),
             {"Tilt angle", "degrees", block::finite(), code::parameterNotFinite},
             {"Azimuth of the collector", "degrees", block::finite(), code::parameterNotFinite},
-            {"Zero-loss efficiency $\\eta_0$", "-", block::finite(), code::parameterNotFinite},
+            {"Zero-loss efficiency $\\eta_0$", "-", block::fraction(), block::frameCode::badFraction},
             {"Wind dependence $b_u$ of the zero-loss efficiency", "s/m", block::finite(), code::parameterNotFinite},
             {"Heat-loss coefficient $b_1$", "W/(m$^2$ K)", block::finite(), code::parameterNotFinite},
             {"Wind-dependent heat-loss coefficient $b_2$", "J/(m$^3$ K)", block::finite(), code::parameterNotFinite},
-            {"Absorptance", "-", block::finite(), code::parameterNotFinite},
+            {"Absorptance", "-", block::fraction(), block::frameCode::badFraction},
             {"Factor of the long-wave balance in the net irradiance", "-", block::finite(), code::parameterNotFinite},
-            {"Effective heat capacity per area", "kJ/(m$^2$ K)", block::above(0), code::badCapacity},
-            {"Specific heat capacity of the fluid", "kJ/(kg K)", block::above(0), code::badCapacity},
+            plausible(usual::areaHeatCapacityKilo,
+                      {"Effective heat capacity per area", "kJ/(m$^2$ K)", block::above(0), code::badCapacity}),
+            plausible(usual::fluidSpecificHeatKilo,
+                      {"Specific heat capacity of the fluid", "kJ/(kg K)", block::above(0), code::badCapacity}),
             {"Diffuse-irradiance modifier", "-", block::finite(), code::parameterNotFinite},
             {"Incidence-angle-modifier model", "-", block::finite(), code::parameterNotFinite},
             {"Heat-transfer coefficient between absorber and surface layer", "W/(m$^2$ K)", block::finite(),
              code::parameterNotFinite},
-            {"Long-wave emissivity of the surface", "-", block::finite(), code::parameterNotFinite},
-            {"Transmittance of the surface layer", "-", block::finite(), code::parameterNotFinite},
+            {"Long-wave emissivity of the surface", "-", block::fraction(), block::frameCode::badFraction},
+            {"Transmittance of the surface layer", "-", block::fraction(), block::frameCode::badFraction},
             {"Diffuse-irradiance modifier", "-", block::finite(), code::parameterNotFinite},
             {"Incidence-angle-modifier model", "-", block::finite(), code::parameterNotFinite},
-            {"PV efficiency at standard test conditions", "-", block::finite(), code::parameterNotFinite},
+            {"PV efficiency at standard test conditions", "-", block::fraction(), block::frameCode::badFraction},
             {"Short-circuit current", "A", block::finite(), code::parameterNotFinite},
             {"Current at the maximum power point", "A", block::finite(), code::parameterNotFinite},
             {"Open-circuit voltage", "V", block::finite(), code::parameterNotFinite},
             {"Voltage at the maximum power point", "V", block::finite(), code::parameterNotFinite},
             {"Temperature coefficient of the PV", "\\%/K", block::finite(), code::parameterNotFinite},
             {"Relaxation factor of the iteration of models 2 to 4", "-", block::finite(), code::parameterNotFinite},
-            {"Long-wave emissivity of the ground", "-", block::finite(), code::parameterNotFinite,
+            {"Long-wave emissivity of the ground", "-", block::fraction(), block::frameCode::badFraction,
              block::orDefault(0.0f)},
         };
     };
@@ -686,17 +717,18 @@ struct pvt_block {  // PVT
         };
         static constexpr block::Bound kEmissivity{.low = 0, .high = 1, .aboveLow = true};
         static constexpr block::Param table[] = {
-            {"Characteristic length of the convection coefficients", "m", block::above(0), code::badSize},
-            {"Gap depth", "m", block::above(0), code::badSize},
-            {"Module thickness", "m", block::finite(), code::parameterNotFinite},
-            {"Electrical efficiency of the module", "-", block::finite(), code::parameterNotFinite},
+            plausible(usual::moduleLength,
+                      {"Characteristic length of the convection coefficients", "m", block::above(0), code::badSize}),
+            plausible(usual::channelSize, {"Gap depth", "m", block::above(0), code::badSize}),
+            plausible(usual::wallThickness, {"Module thickness", "m", block::finite(), code::parameterNotFinite}),
+            {"Electrical efficiency of the module", "-", block::fraction(), block::frameCode::badFraction},
             {"Emissivity of the module front", "-", kEmissivity, code::badOpenEmissivity},
             {"Emissivity of the module back", "-", kEmissivity, code::badOpenEmissivity},
-            {"Absorptance of the module", "-", block::finite(), code::parameterNotFinite},
-            {"Transmittance of the module", "-", block::finite(), code::parameterNotFinite},
+            {"Absorptance of the module", "-", block::fraction(), block::frameCode::badFraction},
+            {"Transmittance of the module", "-", block::fraction(), block::frameCode::badFraction},
             {"Thermal conductivity of the module", "W/(m K)", block::above(0), code::badConductivityAbove},
-            {"Gap width", "m", block::above(0), code::badSize},
-            {"Absorptance of the wall", "-", block::finite(), code::parameterNotFinite},
+            plausible(usual::channelSize, {"Gap width", "m", block::above(0), code::badSize}),
+            {"Absorptance of the wall", "-", block::fraction(), block::frameCode::badFraction},
             {"Emissivity of the wall", "-", kEmissivity, code::badOpenEmissivity},
             {"Thermal resistance of the wall", "m$^2$ K/W", block::atLeast(0), code::badResistance},
         };
@@ -718,12 +750,12 @@ struct decctl_block {  // DECCTL
             {"Heater inlet temperature above which stage 7 sets switch B", "degC", block::finite(),
              code::parameterNotFinite},
             {"Maximum heater outlet temperature", "degC", block::finite(), code::parameterNotFinite},
-            {"Nominal air flow", "m$^3$/h", block::above(0), code::parameterNotAbove},
-            {"Heater air flow", "m$^3$/h", block::finite(), code::parameterNotFinite},
+            plausible(usual::airVolumeFlow, {"Nominal air flow", "m$^3$/h", block::above(0), code::parameterNotAbove}),
+            plausibleOrNone(usual::airVolumeFlow, {"Heater air flow", "m$^3$/h", block::finite(), code::parameterNotFinite}),
             {"Maximum heater power", "kW", block::atLeast(0), code::badHeaterPower},
             {"Temperature tolerance of the heater search", "K", block::finite(), code::parameterNotFinite},
             {"Largest number of steps of the heater search", "-", block::finite(), code::parameterNotFinite},
-            {"Minimum air flow", "m$^3$/h", block::finite(), code::parameterNotFinite},
+            block::plausibleOrOff(usual::airVolumeFlow, {"Minimum air flow", "m$^3$/h", block::finite(), code::parameterNotFinite}),
             {"Full air flow when the outdoor air is too warm", "-", block::finite(), code::parameterNotFinite},
         };
     };
@@ -740,9 +772,9 @@ struct deccty_block {  // DECCTY
             {"Minimum supply temperature", "degC", block::finite(), code::parameterNotFinite},
             {"Maximum heater outlet temperature", "degC", block::finite(), code::parameterNotFinite},
             {"Not used", "-", block::finite(), code::parameterNotFinite},
-            {"Nominal air flow", "m$^3$/h", block::above(0), code::parameterNotAbove},
-            {"Minimum air flow", "m$^3$/h", block::finite(), code::parameterNotFinite},
-            {"Heater air flow", "m$^3$/h", block::finite(), code::parameterNotFinite},
+            plausible(usual::airVolumeFlow, {"Nominal air flow", "m$^3$/h", block::above(0), code::parameterNotAbove}),
+            block::plausibleOrOff(usual::airVolumeFlow, {"Minimum air flow", "m$^3$/h", block::finite(), code::parameterNotFinite}),
+            block::plausibleOrOff(usual::airVolumeFlow, {"Heater air flow", "m$^3$/h", block::finite(), code::parameterNotFinite}),
             {"Maximum heater power", "kW", block::atLeast(0), code::badHeaterPower},
             {"Temperature tolerance of the level search", "K", block::finite(), code::parameterNotFinite},
             {"Largest number of steps of the level search", "-", block::finite(), code::parameterNotFinite},
@@ -765,7 +797,7 @@ struct cooltw_block {  // COOLTW
             {"Design cooling power", "kW", block::finite(), code::parameterNotFinite},
             {"Design water inlet temperature", "degC", block::finite(), code::parameterNotFinite},
             {"Design water outlet temperature", "degC", block::finite(), code::parameterNotFinite},
-            {"Design water mass flow", "kg/s", block::above(0), code::parameterNotAbove},
+            plausible(usual::designFlow, {"Design water mass flow", "kg/s", block::above(0), code::parameterNotAbove}),
             {"Design air temperature", "degC", block::finite(), code::parameterNotFinite},
             {"Design wet-bulb temperature", "degC", block::finite(), code::parameterNotFinite},
             {"Fan power at full speed", "any unit", block::finite(), code::parameterNotFinite},
@@ -789,12 +821,13 @@ struct hxearth_block {  // HXEARTH
                      buildingDistance, pipes, pipeDistance, weight, unused };
         static constexpr float kMostSegments = 10000.0f;
         static constexpr block::Param table[] = {
-            {"Pipe depth", "m", block::finite(), code::parameterNotFinite},
-            {"Soil density", "kg/m$^3$", block::above(0), code::parameterNotAbove},
-            {"Soil specific heat capacity", "J/(kg K)", block::above(0), code::parameterNotAbove},
+            plausible(usual::burialDepth, {"Pipe depth", "m", block::finite(), code::parameterNotFinite}),
+            plausible(usual::soilDensity, {"Soil density", "kg/m$^3$", block::above(0), code::parameterNotAbove}),
+            plausible(usual::solidSpecificHeat,
+                      {"Soil specific heat capacity", "J/(kg K)", block::above(0), code::parameterNotAbove}),
             {"Soil thermal conductivity", "W/(m K)", block::above(0), code::soilConductivity},
-            {"Pipe radius", "m", block::above(0), code::parameterNotAbove},
-            {"Pipe length", "m", block::above(0), code::parameterNotAbove},
+            plausible(usual::pipeDiameter, {"Pipe radius", "m", block::above(0), code::parameterNotAbove}),
+            plausible(usual::pipeLength, {"Pipe length", "m", block::above(0), code::parameterNotAbove}),
             {"Fan efficiency", "-", block::finite(), code::parameterNotFinite},
             {"Fan position", "-", block::finite(), code::parameterNotFinite},
             {"Damping length of the ambient influence", "m", block::above(0), code::parameterNotAbove},

@@ -208,7 +208,7 @@ void gengt_block::step(View& b) {
             b.report(code::noTemperatures, {.text = month});
             b.requestStop();
         }
-        if (b.status() == 0 && humid) gen::genhum(b.in(10), date.days, temperature, s.humidity.subspan(start, hours));
+        if (!block::refused(b) && humid) gen::genhum(b.in(10), date.days, temperature, s.humidity.subspan(start, hours));
     }
     b.out(0) = gen::hourlyValue(b, s.irradiance, date, 11);
     int y = date.year, m = date.month, d = date.day, h = date.hour;

@@ -27,7 +27,7 @@
 //#BP[0] Latitude, north positive, -90 to 90 (degrees)
 //#BP[1] Longitude, east of Greenwich positive, -360 to 360 (degrees)
 //#BP[2] Time zone, hours east of Greenwich (h)
-//#BP[3] Elevation of the site; accepted, without effect (m)
+//#BP[3] Elevation of the site; accepted, without effect (m); a value outside usually -500 to 9000 is warned of
 //#BP[4] Tilt of the surface, 0 to 180 (degrees)
 //#Strings
 //#None

@@ -30,7 +30,7 @@
 //#BP[2] Longitude, west of Greenwich positive, -360 to 360 (degrees)
 //#BP[3] Time zone, hours west of Greenwich, -14 to 23: UTC+1 is 23 or -1, UTC+13 is -13;
 // zone 12 is 12 hours east at a site east of Greenwich (h)
-//#BP[4] Length of the averaging interval (min)
+//#BP[4] Length of the averaging interval (min); a value outside usually 0 to 1440 is warned of
 //#BP[5] Number of sub-steps over the interval, 0 to 100000 (-)
 //#Strings
 //#None

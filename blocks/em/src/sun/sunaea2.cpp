@@ -29,7 +29,7 @@
 //#BP[1] Latitude, north positive, -90 to 90 (degrees)
 //#BP[2] Longitude, east of Greenwich positive (degrees)
 //#BP[3] Time zone, hours east of Greenwich, such as 1 for central Europe (h)
-//#BP[4] Length of the averaging interval (min)
+//#BP[4] Length of the averaging interval (min); a value outside usually 0 to 1440 is warned of
 //#BP[5] Number of sub-steps over the interval, 0 to 100000 (-)
 //#Strings
 //#None

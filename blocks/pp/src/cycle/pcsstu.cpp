@@ -18,7 +18,7 @@
 //#OUT[0] Supply temperature, input 1 ($^\circ$C)
 //#OUT[1] Mass flow released to the power block (kg/s)
 //#Parameters
-//#BP[0] Specific heat of the fluid (J/(kg K))
+//#BP[0] Specific heat of the fluid (J/(kg K)); a value outside usually 500 to 20000 is warned of
 //#BP[1] Start-up energy of a cold power block (J)
 //#BP[2] Amplitude of its decay (J)
 //#BP[3] Linear decay coefficient over the time off (1/s)

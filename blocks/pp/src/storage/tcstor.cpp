@@ -25,11 +25,11 @@
 //#OUT[5] Energy at the start of the step and what the streams bring, less the stored
 // energy (J)
 //#Parameters
-//#BP[0] Tank volume, above 0 (m$^3$)
+//#BP[0] Tank volume, above 0 (m$^3$); a value outside usually 0.01 to 1000000 is warned of
 //#BP[1] Number of nodes, 1 to 201 with 201 excluded: its whole part 1 to 200 (-)
-//#BP[2] Tank diameter, above 0 (m)
-//#BP[3] Specific heat, above 0 (J/(kg K))
-//#BP[4] Density, above 0 (kg/m$^3$)
+//#BP[2] Tank diameter, above 0 (m); a value outside usually 0.1 to 200 is warned of
+//#BP[3] Specific heat, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
+//#BP[4] Density, above 0 (kg/m$^3$); a value outside usually 300 to 15000 is warned of
 //#BP[5] Heat-loss coefficient of the wall, at least 0 (W/(m$^2$ K))
 //#BP[6] Iterations per sub-step, 0 to 1000: kept for the models that give it; every
 // count computes each sub-step once (-)
@@ -50,6 +50,9 @@
 // range) changes nothing, outputs and time included: the next call goes on from the state
 // it found.
 // Output 6 is no energy balance of the streams (the model's own difference, kept).
+// A volume and a diameter that make the tank more than 20 times as high as it is wide, or
+// less than a twentieth, are warned of at initialisation and after a change (a volume in
+// litres, a diameter in mm); the tank is built as given.
 //#end
 #include "blocks.h"
 
@@ -96,7 +99,9 @@ struct State {
 }  // namespace
 
 bool tcstor_block::tiesHold(View& b) {
-    return tankFits(b, P::volume, b.par<P::volume>(), b.par<P::density>(), b.par<P::cp>());
+    if (!tankFits(b, P::volume, b.par<P::volume>(), b.par<P::density>(), b.par<P::cp>())) return false;
+    warnTankShape(b, P::volume, b.par<P::volume>(), b.par<P::diameter>());
+    return true;
 }
 
 void tcstor_block::init(View& b) {

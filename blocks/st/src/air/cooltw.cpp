@@ -27,7 +27,7 @@
 //#BP[0] Design cooling power, not used (kW)
 //#BP[1] Design water inlet temperature ($^\circ$C)
 //#BP[2] Design water outlet temperature, below parameter 2 ($^\circ$C)
-//#BP[3] Design water mass flow, above 0 (kg/s)
+//#BP[3] Design water mass flow, above 0 (kg/s); a value outside usually 0.001 to 5000 is warned of
 //#BP[4] Design air temperature, not used ($^\circ$C)
 //#BP[5] Design wet-bulb temperature, below parameter 2 ($^\circ$C)
 //#BP[6] Fan power at full speed (any unit)

@@ -24,7 +24,7 @@
 //#OUT[3] Regeneration-air outlet relative humidity (-)
 //#OUT[4] Power: parameter 2 while the wheel turns, 0 while it stands (unit of parameter 2)
 //#Parameters
-//#BP[0] Effectiveness, the share of the ideal drying reached (-)
+//#BP[0] Effectiveness, 0 to 1, the share of the ideal drying reached (-)
 //#BP[1] Power while the wheel turns, such as that of its drive (any unit)
 //#Strings
 //#None

@@ -41,21 +41,21 @@
 //#BP[0] Collectors in series, at least 1 when rounded (-)
 //#BP[1] Rows in parallel, at least 1 when rounded (-)
 //#BP[2] Tilt, at least 0; above 75 it counts as 75 (degrees)
-//#BP[3] Collector length along the flow, above 0.1 (m)
-//#BP[4] Collector width, above 0 (m)
-//#BP[5] Height of the air channels and the fins, above 0 (m)
-//#BP[6] Width of one air channel, above 0 (m)
+//#BP[3] Collector length along the flow, above 0.1 (m); a value outside usually 0.1 to 20 is warned of
+//#BP[4] Collector width, above 0 (m); a value outside usually 0.01 to 20 is warned of
+//#BP[5] Height of the air channels and the fins, above 0 (m); a value outside usually 0.0005 to 2 is warned of
+//#BP[6] Width of one air channel, above 0 (m); a value outside usually 0.0005 to 2 is warned of
 //#BP[7] Channels per collector, at least 1 when rounded (-)
-//#BP[8] Thickness of the fins between the channels, above 0 (m)
-//#BP[9] Transmittance-absorptance product, above 0 (-)
-//#BP[10] Insulation thickness, at least 0 (m)
+//#BP[8] Thickness of the fins between the channels, above 0 (m); a value outside usually 0.00001 to 0.02 is warned of
+//#BP[9] Transmittance-absorptance product, above 0 and at most 1 (-)
+//#BP[10] Insulation thickness, at least 0 (m); 0 is none, another value outside usually 0.001 to 1 is warned of
 //#BP[11] Insulation conductivity, above 0 (W/(m K))
 //#BP[12] Conductivity of absorber and fins, above 0 (W/(m K))
 //#BP[13] Cover emissivity, 0 to 1 (-)
 //#BP[14] Absorber emissivity on the cover side, 0 to 1 (-)
 //#BP[15] Absorber emissivity on the channel side, 0 to 1 (-)
 //#BP[16] Back-plate emissivity, 0 to 1 (-)
-//#BP[17] Width of the gap between absorber and cover, above 0 (m)
+//#BP[17] Width of the gap between absorber and cover, above 0 (m); a value outside usually 0.0005 to 2 is warned of
 //#Strings
 //#None
 //#Remarks

@@ -27,13 +27,13 @@
 //#OUT[3] Efficiency, the heat over the irradiance on the whole area; 0 without
 // irradiance (-)
 //#Parameters
-//#BP[0] Area of one collector, above 0 (m$^2$)
-//#BP[1] Optical efficiency $\eta_0$ (-)
+//#BP[0] Area of one collector, above 0 (m$^2$); a value outside usually 0.1 to 1000000 is warned of
+//#BP[1] Optical efficiency $\eta_0$, 0 to 1 (-)
 //#BP[2] Linear heat-loss coefficient $a_1$ (W/(m$^2$ K))
 //#BP[3] Quadratic heat-loss coefficient $a_2$ (W/(m$^2$ K$^2$))
 //#BP[4] Incidence-angle factor of the diffuse irradiance (-)
-//#BP[5] Effective heat capacity per unit collector area, at least 0 (J/(m$^2$ K))
-//#BP[6] Specific heat capacity of the fluid, above 0 (J/(kg K))
+//#BP[5] Effective heat capacity per unit collector area, at least 0 (J/(m$^2$ K)); 0 is none, another value outside usually 500 to 200000 is warned of
+//#BP[6] Specific heat capacity of the fluid, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
 //#BP[7] Collectors in series per row, at least 1 when rounded (-)
 //#BP[8] Rows in parallel, at least 1 when rounded (-)
 //#BP[9] Initial temperature of all segments, also after a reset ($^\circ$C)

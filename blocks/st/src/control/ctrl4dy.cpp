@@ -38,16 +38,16 @@
 //#OUT[9] Heating return temperature ($^\circ$C)
 //#OUT[10] Auxiliary heat for the heating (W)
 //#Parameters
-//#BP[0] Primary collector-loop flow (kg/s)
-//#BP[1] Secondary collector-loop flow (kg/s)
+//#BP[0] Primary collector-loop flow (kg/s); a value outside usually 0 to 200 is warned of
+//#BP[1] Secondary collector-loop flow (kg/s); a value outside usually 0 to 200 is warned of
 //#BP[2] Switch-on temperature difference (K)
 //#BP[3] Minimum run time of the collector loop (unit of input 5)
 //#BP[4] Primary pump power (W)
 //#BP[5] Secondary pump power (W)
 //#BP[6] Both pumps start together when its whole part is not 0 (-)
-//#BP[7] Charging flow of the hot-water store (kg/s)
+//#BP[7] Charging flow of the hot-water store (kg/s); a value outside usually 0 to 200 is warned of
 //#BP[8] Hot-water supply temperature ($^\circ$C)
-//#BP[9] Specific heat capacity of water, above 0 (J/(kg K))
+//#BP[9] Specific heat capacity of water, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
 //#BP[10] Temperature drop of the heating, above 0 (K)
 //#Strings
 //#None

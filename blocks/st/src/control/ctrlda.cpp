@@ -34,9 +34,9 @@
 //#OUT[10] Chiller power (kW)
 //#OUT[11] Distribution pump power (kW)
 //#Parameters
-//#BP[0] Generator flow (kg/s)
-//#BP[1] Absorber flow (kg/s)
-//#BP[2] Evaporator flow (kg/s)
+//#BP[0] Generator flow (kg/s); a value outside usually 0 to 200 is warned of
+//#BP[1] Absorber flow (kg/s); a value outside usually 0 to 200 is warned of
+//#BP[2] Evaporator flow (kg/s); a value outside usually 0 to 200 is warned of
 //#BP[3] Lowest generator temperature ($^\circ$C)
 //#BP[4] Start temperature of the generator ($^\circ$C)
 //#BP[5] Lowest absorber inlet temperature ($^\circ$C)

@@ -19,7 +19,7 @@
 //#OUT[1] Outlet temperature of stream 2 ($^\circ$C)
 //#OUT[2] Parameter 2 while the exchanger runs, 0 while it is bypassed (unit of parameter 2)
 //#Parameters
-//#BP[0] Temperature effectiveness $\varepsilon$, a finite number; it is not limited (-)
+//#BP[0] Temperature effectiveness $\varepsilon$, 0 to 1: beyond 1 heat would pass from the colder stream to the warmer (-)
 //#BP[1] Value of output 3 while running, such as the unit's electric power (any unit)
 //#Strings
 //#None

@@ -22,12 +22,12 @@
 //#OUT[0] Air outlet temperature ($^\circ$C)
 //#OUT[1] Heat taken up from the soil, the fan's heat not included (W)
 //#Parameters
-//#BP[0] Pipe depth, above the pipe radius (m)
-//#BP[1] Soil density, above 0 (kg/m$^3$)
-//#BP[2] Soil specific heat capacity, above 0 (J/(kg K))
+//#BP[0] Pipe depth, above the pipe radius (m); a value outside usually 0.1 to 30 is warned of
+//#BP[1] Soil density, above 0 (kg/m$^3$); a value outside usually 300 to 3500 is warned of
+//#BP[2] Soil specific heat capacity, above 0 (J/(kg K)); a value outside usually 100 to 5000 is warned of
 //#BP[3] Soil thermal conductivity, above 0 (W/(m K))
-//#BP[4] Pipe radius, above 0 (m)
-//#BP[5] Pipe length, above 0 (m)
+//#BP[4] Pipe radius, above 0 (m); a value outside usually 0.004 to 3 is warned of
+//#BP[5] Pipe length, above 0 (m); a value outside usually 0.001 to 20000 is warned of
 //#BP[6] Fan efficiency, above 0 unless parameter 8 is 2 (-)
 //#BP[7] Fan position: 0 before the pipe, 1 after it, 2 no fan heat (-)
 //#BP[8] Damping length of the ambient influence, above 0 (m)

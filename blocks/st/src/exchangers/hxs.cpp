@@ -24,8 +24,8 @@
 //#BP[0] Flow arrangement, 0 to 2: 0 parallel flow, 1 counter-flow, 2 cross-flow with the cold
 // stream mixed and the hot stream unmixed (-)
 //#BP[1] Heat-transfer coefficient times area UA, above 0 (W/K)
-//#BP[2] Specific heat capacity of the hot stream, above 0 (J/(kg K))
-//#BP[3] Specific heat capacity of the cold stream, above 0 (J/(kg K))
+//#BP[2] Specific heat capacity of the hot stream, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
+//#BP[3] Specific heat capacity of the cold stream, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
 //#Strings
 //#None
 //#Remarks

@@ -32,14 +32,14 @@
 //#OUT[6] Frozen part of the condensate flow (kg/h)
 //#Parameters
 //#BP[0] Supply-air channels, at least 1 and below 1e+09: its whole part counts (-)
-//#BP[1] Height of a supply-air channel, above 0 (m)
-//#BP[2] Width of a supply-air channel, above 0 (m)
-//#BP[3] Length of a supply-air channel, above 0 (m)
+//#BP[1] Height of a supply-air channel, above 0 (m); a value outside usually 0.0005 to 2 is warned of
+//#BP[2] Width of a supply-air channel, above 0 (m); a value outside usually 0.0005 to 2 is warned of
+//#BP[3] Length of a supply-air channel, above 0 (m); a value outside usually 0.01 to 20 is warned of
 //#BP[4] Exhaust-air channels, at least 1 and below 1e+09: its whole part counts (-)
-//#BP[5] Height of an exhaust-air channel, above 0 (m)
-//#BP[6] Width of an exhaust-air channel, above 0 (m)
-//#BP[7] Length of an exhaust-air channel, above 0 (m)
-//#BP[8] Plate thickness, above 0 (m)
+//#BP[5] Height of an exhaust-air channel, above 0 (m); a value outside usually 0.0005 to 2 is warned of
+//#BP[6] Width of an exhaust-air channel, above 0 (m); a value outside usually 0.0005 to 2 is warned of
+//#BP[7] Length of an exhaust-air channel, above 0 (m); a value outside usually 0.01 to 20 is warned of
+//#BP[8] Plate thickness, above 0 (m); a value outside usually 0.00001 to 0.02 is warned of
 //#BP[9] Kind of channels: whole part 1 plain, any other ribbed (-)
 //#BP[10] Rib thickness, above 0 when ribbed (m)
 //#BP[11] Ribs across a supply-air channel, whole part at least 1 when ribbed (-)
@@ -49,7 +49,7 @@
 // 1 to 199 (-)
 //#BP[15] Cells across the exhaust-air flow, at least 1 and below 200: its whole part,
 // 1 to 199 (-)
-//#BP[16] Air pressure, above 0 (Pa)
+//#BP[16] Air pressure, above 0 (Pa); a value outside usually 30000 to 120000 is warned of
 //#Strings
 //#None
 //#Remarks

@@ -35,9 +35,9 @@
 //#OUT[5] Loss coefficient of the straight passage, referred to the velocity of output 3 (-)
 //#OUT[6] Loss coefficient of the branch, referred to its own velocity (-)
 //#Parameters
-//#BP[0] Diameter of the common leg, for DPJUNR of the straight incoming leg, above 0 (m)
-//#BP[1] Diameter of the straight leg, for DPJUNR of the leg that carries both flows, above 0 (m)
-//#BP[2] Diameter of the branch, above 0 (m)
+//#BP[0] Diameter of the common leg, for DPJUNR of the straight incoming leg, above 0 (m); a value outside usually 0.01 to 5 is warned of
+//#BP[1] Diameter of the straight leg, for DPJUNR of the leg that carries both flows, above 0 (m); a value outside usually 0.01 to 5 is warned of
+//#BP[2] Diameter of the branch, above 0 (m); a value outside usually 0.01 to 5 is warned of
 //#BP[3] Angle between branch and straight leg, 0 to 90 (degrees)
 //#Strings
 //#None

@@ -24,7 +24,7 @@
 //#Parameters
 //#BP[0] Largest auxiliary power, for heating and for cooling, at least 0 (W)
 //#BP[1] Not used (-)
-//#BP[2] Specific heat capacity of the fluid, above 0 (J/(kg K))
+//#BP[2] Specific heat capacity of the fluid, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
 //#Strings
 //#None
 //#Remarks

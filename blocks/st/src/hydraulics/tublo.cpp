@@ -20,8 +20,8 @@
 //#Parameters
 //#BP[0] Heat-loss coefficient per metre of pipe, at least 0 (W/(m K))
 //#BP[1] Additional heat loss in percent of the coefficient, at least -100 (\%)
-//#BP[2] Specific heat capacity of the fluid, above 0 (J/(kg K))
-//#BP[3] Length of the pipe, above 0 (m)
+//#BP[2] Specific heat capacity of the fluid, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
+//#BP[3] Length of the pipe, above 0 (m); a value outside usually 0.001 to 20000 is warned of
 //#Strings
 //#None
 //#Remarks
