@@ -223,6 +223,8 @@ inline constexpr Plausible airPressure = usually(30000.0f, 120000.0f, slip::pres
 inline constexpr Plausible steamPressure = usually(500.0f, 4.0e7f, slip::pressureUnit, slip::digits);
 // A buried pipe from a few decimetres to 30 m below the surface.
 inline constexpr Plausible burialDepth = usually(0.1f, 30.0f, slip::negative, slip::millimetres);
+// Distances between pipes, rows or buildings: from a centimetre to a kilometre.
+inline constexpr Plausible spacing = usually(0.01f, 1000.0f, slip::kilometres, slip::millimetres);
 // A site from the Dead Sea's shore to the highest observatories.
 inline constexpr Plausible siteElevation = usually(-500.0f, 9000.0f, slip::digits, slip::feet);
 // Mean wind speeds: no hourly mean near the ground comes close to 40 m/s.

@@ -302,7 +302,11 @@ struct threev_block {  // THREEV
     struct P {
         enum : int { runningTime };
         static constexpr block::Param table[] = {
-            {"Running time of the actuator over the full stroke", "s", block::finite(), code::parameterNotFinite},
+            // An actuator crosses its stroke in seconds to minutes; one in minutes for seconds
+            // moves 60 times too fast.
+            block::plausibleOrOff(block::usually(1.0f, 3600.0f, "given in minutes instead of seconds", block::slip::digits),
+                                  {"Running time of the actuator over the full stroke", "s", block::finite(),
+                                   code::parameterNotFinite}),
         };
     };
     using View = block::View<table::st0041, P>;
@@ -832,12 +836,15 @@ struct hxearth_block {  // HXEARTH
             {"Fan position", "-", block::finite(), code::parameterNotFinite},
             {"Damping length of the ambient influence", "m", block::above(0), code::parameterNotAbove},
             {"Number of segments", "-", block::whole(0, kMostSegments), code::badEarthSegments},
-            {"Spacing in the surface shape factor", "m", block::finite(), code::parameterNotFinite},
+            plausibleOrNone(usual::spacing, {"Spacing in the surface shape factor", "m", block::finite(),
+                                             code::parameterNotFinite}),
             {"Building coupling resistance", "-", block::finite(), code::parameterNotFinite},
             {"Building temperature", "degC", block::finite(), code::parameterNotFinite},
-            {"Distance from the building", "m", block::finite(), code::parameterNotFinite},
+            plausibleOrNone(usual::spacing,
+                            {"Distance from the building", "m", block::finite(), code::parameterNotFinite}),
             {"Number of parallel pipes", "-", block::above(0), code::parameterNotAbove},
-            {"Distance between parallel pipes", "m", block::finite(), code::parameterNotFinite},
+            plausibleOrNone(usual::spacing,
+                            {"Distance between parallel pipes", "m", block::finite(), code::parameterNotFinite}),
             {"Soil-to-pipe weighting factor", "-", block::atLeast(0), code::parameterBelow},
             {"Not used", "-"},
         };

@@ -29,14 +29,14 @@
 //#BP[2] Heat-transfer area, above 0 (m$^2$); a value outside usually 0.1 to 1000000 is warned of
 //#BP[3] Side-1 medium: 0 water and steam, otherwise oil (-)
 //#BP[4] Side-1 oil: temperature of the first point ($^\circ$C)
-//#BP[5] Side-1 oil: specific heat there, above 0 for oil (J/(kg K))
+//#BP[5] Side-1 oil: specific heat there, above 0 for oil (J/(kg K)); for oil, a value outside usually 500 to 20000 is warned of
 //#BP[6] Side-1 oil: temperature of the second point ($^\circ$C)
-//#BP[7] Side-1 oil: specific heat there, above 0 for oil (J/(kg K))
+//#BP[7] Side-1 oil: specific heat there, above 0 for oil (J/(kg K)); for oil, a value outside usually 500 to 20000 is warned of
 //#BP[8] Side-2 medium: 0 water and steam, otherwise oil (-)
 //#BP[9] Side-2 oil: temperature of the first point ($^\circ$C)
-//#BP[10] Side-2 oil: specific heat there, above 0 for oil (J/(kg K))
+//#BP[10] Side-2 oil: specific heat there, above 0 for oil (J/(kg K)); for oil, a value outside usually 500 to 20000 is warned of
 //#BP[11] Side-2 oil: temperature of the second point ($^\circ$C)
-//#BP[12] Side-2 oil: specific heat there, above 0 for oil (J/(kg K))
+//#BP[12] Side-2 oil: specific heat there, above 0 for oil (J/(kg K)); for oil, a value outside usually 500 to 20000 is warned of
 //#BP[13] Most passes of the cell model, which stops once its cells settle, 0 to 1000; or
 // segments of the segment model, above 0 and up to 1000 (-)
 //#Strings
@@ -120,6 +120,12 @@ bool hxch_block::tiesHold(View& b) {
         const Rule line[] = {positive(P::cp2a), positive(P::cp2b)};
         held = b.check(line) && held;
     }
+    // An oil's specific heat, weighed where a side carries oil (its rows are read only
+    // then): one in kJ/(kg K) is a thousand times too small.
+    if (held)
+        for (const int cp : {P::cp1a, P::cp1b, P::cp2a, P::cp2b})
+            if (b.par(cp <= P::cp1b ? P::medium1 : P::medium2) != 0.0f)
+                b.warnImplausible(block::plausible(usual::fluidSpecificHeat, P::table[cp]), cp);
     return held;
 }
 

@@ -32,12 +32,12 @@
 //#BP[7] Fan position: 0 before the pipe, 1 after it, 2 no fan heat (-)
 //#BP[8] Damping length of the ambient influence, above 0 (m)
 //#BP[9] Number of segments, 0 to 10000 (-)
-//#BP[10] Spacing in the surface shape factor (m)
+//#BP[10] Spacing in the surface shape factor (m); a value other than 0 outside usually 0.01 to 1000 is warned of
 //#BP[11] Building coupling resistance; 0 or below: no building (-)
 //#BP[12] Building temperature, of its cellar ($^\circ$C)
-//#BP[13] Distance from the building, 0 or more with a building (m)
+//#BP[13] Distance from the building, 0 or more with a building (m); a value other than 0 outside usually 0.01 to 1000 is warned of
 //#BP[14] Number of parallel pipes, above 0 (-)
-//#BP[15] Distance between parallel pipes, at least the pipe diameter with more than one pipe (m)
+//#BP[15] Distance between parallel pipes, at least the pipe diameter with more than one pipe (m); a value other than 0 outside usually 0.01 to 1000 is warned of
 //#BP[16] Soil-to-pipe weighting factor, at least 0 (-)
 //#BP[17] Not used (-)
 //#Strings

@@ -41,7 +41,7 @@
 //#BP[7] Length of an exhaust-air channel, above 0 (m); a value outside usually 0.01 to 20 is warned of
 //#BP[8] Plate thickness, above 0 (m); a value outside usually 0.00001 to 0.02 is warned of
 //#BP[9] Kind of channels: whole part 1 plain, any other ribbed (-)
-//#BP[10] Rib thickness, above 0 when ribbed (m)
+//#BP[10] Rib thickness, above 0 when ribbed (m); when ribbed, a value outside usually 0.00001 to 0.02 is warned of
 //#BP[11] Ribs across a supply-air channel, whole part at least 1 when ribbed (-)
 //#BP[12] Ribs across an exhaust-air channel, whole part at least 1 when ribbed (-)
 //#BP[13] Conductivity of plate and ribs, above 0 (W/(m K))
@@ -104,6 +104,8 @@ bool checkRibs(hxxi_block::View& b) {
         Rule{.parameter = P::ribThickness, .low = 0, .high = FLT_MAX, .code = code::badSize, .aboveLow = true},
         b.par<P::ribThickness>());
     const float thickness = b.par<P::ribThickness>();
+    // Read only when ribbed: weighed here, as a sheet is.
+    if (passed) b.warnImplausible(block::plausible(block::usual::sheetThickness, P::table[P::ribThickness]), P::ribThickness);
     for (const auto& [ribs, width] : {std::pair{P::supplyRibs, b.par<P::supplyWidth>()},
                                      std::pair{P::exhaustRibs, b.par<P::exhaustWidth>()}}) {
         const Rule counted{.parameter = ribs, .low = P::kChannels.low, .high = P::kChannels.high,

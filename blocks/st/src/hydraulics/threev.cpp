@@ -22,7 +22,7 @@
 //#OUT[2] Mass flow through inlet 2 (kg/s)
 //#OUT[3] Position (\%)
 //#Parameters
-//#BP[0] Running time of the actuator over the full stroke; 0 or less moves at once (s)
+//#BP[0] Running time of the actuator over the full stroke; 0 or less moves at once (s); another value outside usually 1 to 3600 is warned of
 //#Strings
 //#None
 //#Remarks
