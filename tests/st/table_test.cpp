@@ -401,7 +401,9 @@ TEST(StBlockTable, AChangeThatBreaksARuleIsRefusedBeforeTheStep) {
         const auto out = b.OUT;
         const auto state = ownState(b);
         b.changeParameter(c.parameter, c.value);
-        in.back() += 600.0f;  // a later time where the last input is one
+        // A later time where the last input is one; HXEARTH's and TUBLO's are temperatures,
+        // which a degree moves as well.
+        in.back() += c.routine == std::string("st0031") || c.routine == std::string("st0042") ? 1.0f : 600.0f;
         for (int k = 0; k < 2; ++k) {
             const auto m = vireo_test::messagesOf([&] { b.step(in); });
             ASSERT_EQ(m.codes, k == 0 ? std::vector<int>{c.code} : std::vector<int>{});

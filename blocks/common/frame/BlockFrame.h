@@ -79,8 +79,10 @@
 #include <cmath>
 #include <cstddef>
 #include <exception>
+#include <iterator>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 #define VIREO_BLOCK_EXPORT __attribute__((visibility("default")))
 
@@ -184,6 +186,27 @@ constexpr ParameterHooks hooksOf() {
     return hooks;
 }
 
+// Whether input rule K of a table without forms holds, its bounds constants in the code:
+// a comparison or two. A value that is no finite number fails here and is let through by
+// the cold path, which weighs it as the rule does.
+template <class In, std::size_t K>
+[[gnu::always_inline]] inline bool inputHolds(const BlockView& view) {
+    constexpr InputRule r = In::rules[K];
+    if (!view.connected(r.input)) return true;
+    const float x = view.arrays().IN[r.input];
+    bool held = true;
+    if constexpr (!r.bound.none)
+        held = (r.bound.aboveLow ? x > r.bound.low : x >= r.bound.low) &&
+               (r.bound.belowHigh ? x < r.bound.high : x <= r.bound.high);
+    if constexpr (r.notAbove >= 0)
+        held = held && !(view.connected(r.notAbove) && x > view.arrays().IN[r.notAbove] + r.slack);
+    return held;
+}
+template <class In, std::size_t... K>
+[[gnu::always_inline]] inline bool inputsHold(const BlockView& view, std::index_sequence<K...>) {
+    return (inputHolds<In, K>(view) & ...);
+}
+
 // Inlined into the exported function, so that the seven arrays go straight from the
 // caller's registers into the one view the routine gets: the whole frame costs a view's
 // making, a test of the parameter slot and the call of the routine.
@@ -221,9 +244,13 @@ template <class Routine, const BlockIdentity& Id>
                 if (!mayStep(Id, a, formParams<Params>(a.IP[protocol::ipSlot::kOpMode]), hooks)) return 0;
             }
         if constexpr (kInputRules) {
-            const std::span<const InputRule> rules = formInputs<Inputs>(a.IP[protocol::ipSlot::kOpMode]);
-            if (!view.inputsHold(rules)) [[unlikely]]
-                view.warnBrokenInputs(rules);
+            if constexpr (requires { Inputs::forms; }) {
+                const std::span<const InputRule> rules = formInputs<Inputs>(a.IP[protocol::ipSlot::kOpMode]);
+                if (!view.inputsHold(rules)) [[unlikely]]
+                    view.warnBrokenInputs(rules);
+            } else if (!inputsHold<Inputs>(view, std::make_index_sequence<std::size(Inputs::rules)>())) [[unlikely]] {
+                view.warnBrokenInputs(Inputs::rules);
+            }
         }
         if constexpr (requires { Routine::step(view); }) {
             try {

@@ -84,7 +84,7 @@ std::string plainUnit(std::string_view unit) {
             plain += unit[k];
         }
     }
-    return plain == "-" ? std::string() : " " + plain;
+    return plain == "-" ? std::string() : plain;
 }
 
 bool BlockView::warnImplausible(const Param& p, int i) { return warnImplausible(p, i, par(i)); }
@@ -159,7 +159,7 @@ void BlockView::warnBrokenInputs(std::span<const InputRule> rules) noexcept {
                 // Broken by the input it cannot exceed: the rule names that one and its value.
                 char value[32];
                 std::snprintf(value, sizeof value, "%g", static_cast<double>(other));
-                words = "at most input " + std::to_string(r.notAbove + 1) + ", " + value + unit;
+                words = "at most input " + std::to_string(r.notAbove + 1) + ", " + value + (unit.empty() ? "" : " " + unit);
             }
             report(frameCode::impossibleInput, {.reals = {x},
                                                 .text = words,

@@ -335,7 +335,7 @@ public:
 };
 
 // A unit of a table as a message shows it, the reference's typesetting taken off (m$^3$
-// m3, $^\circ$C degC), with a blank before it; none for "-".
+// m3, $^\circ$C degC); none for "-".
 std::string plainUnit(std::string_view unit);
 
 // At initialisation, after the frame's check of the parameter table: whether it refused a

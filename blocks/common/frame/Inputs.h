@@ -45,11 +45,13 @@ struct InputRule {
     float slack = 0.0f;
 
     // Whether the value x, with `other` the input it may not exceed, breaks the rule. NaN
-    // breaks none: a value that is no number is the model's to see, not a slip of unit.
+    // and the infinities break none: a value that is no finite number is the model's to
+    // see (the frame keeps a block's outputs from it), not a slip of unit.
     constexpr bool broken(float x, float other) const {
+        if (!(x - x == 0.0f)) return false;
         if (x < bound.low || x > bound.high || (bound.aboveLow && x == bound.low) || (bound.belowHigh && x == bound.high))
             return !bound.none;
-        return notAbove >= 0 && x > other + slack;
+        return notAbove >= 0 && x > other + slack && other - other == 0.0f;
     }
 };
 
@@ -132,8 +134,22 @@ constexpr InputRule massFlow(int k, const char* name, const char* unit = "kg/s")
 // An irradiance: from a pyranometer's night offset to above the extraterrestrial
 // irradiance (1414 W/m2 at perihelion) with room for a moment's cloud enhancement; an
 // hour's irradiation in kJ/m2 is 3.6 times the irradiance.
-constexpr InputRule irradiance(int k, const char* name, const char* unit = kIrradiance) {
-    return {k, name, unit, within(-50.0f, 1500.0f), slip::negative, slip::extraterrestrial};
+constexpr InputRule irradiance(int k, const char* name, const char* unit = kIrradiance, float perWattPerSquareMetre = 1.0f) {
+    return {k, name, unit, within(-50.0f * perWattPerSquareMetre, 1500.0f * perWattPerSquareMetre), slip::negative,
+            slip::extraterrestrial};
+}
+// A day's or a month's mean day's irradiation on the horizontal: not below 0, and no more
+// than the extraterrestrial irradiation of input `extraterrestrial` (in the same unit).
+constexpr InputRule irradiation(int k, const char* name, int extraterrestrial, const char* unit = "J/m$^2$") {
+    return {k, name, unit, atLeast(0.0f), slip::negative, slip::swapped, extraterrestrial};
+}
+// The humidity ratio of humid air: not below 0.
+constexpr InputRule humidityRatio(int k, const char* name, const char* unit = "g/kg dry air") {
+    return {k, name, unit, atLeast(0.0f), slip::negative, slip::digits};
+}
+// The pressure of the air around us: from the highest sites' 30 kPa to 120 kPa.
+constexpr InputRule airPressure(int k, const char* name, const char* unit = "Pa") {
+    return {k, name, unit, within(30000.0f, 120000.0f), slip::pressureUnit, slip::pressureUnit};
 }
 // A diffuse irradiance: an irradiance, and no more than the global one of input `global`
 // (by more than the few W/m2 of a measurement's noise).

@@ -38,7 +38,7 @@ struct Values {
     std::string_view text{};               // {s0}
     std::initializer_list<int> ints{};     // {i10}, {i11}, ... (at most 6)
     std::string_view detail{};             // {s2}: a second text, such as the field a file fault is about
-    std::string_view unit{};               // {s3}: the unit of a value shown, with a blank before it
+    std::string_view unit{};               // {s3}: the unit of a value shown
     std::string_view hint{};               // {s4}: what the value most likely is meant to be
 };
 

@@ -19,6 +19,7 @@ using block::IdentifyOnly;
 using block::plausible;
 using block::Rule;
 namespace usual = block::usual;
+namespace in = block::input;
 
 inline constexpr float kLargest = std::numeric_limits<float>::max();
 
@@ -31,6 +32,10 @@ inline constexpr block::Bound kIterations = block::within(0.0f, kMostIterations)
 inline constexpr block::Bound kLoss = block::atLeast(0.0f);
 
 struct track_block {  // TRACK
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::elevation(1, "Sun elevation")};
+    };
     struct P {
         enum : int { mode, lowestElevation, lowestAzimuth, highestAzimuth, azimuthPower, elevationPower, stow, stowElevation };
         static constexpr block::Param table[] = {
@@ -48,6 +53,12 @@ struct track_block {  // TRACK
     static void step(View& b);
 };
 struct trough_block {  // TROUGH
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::irradiance(0, "Direct irradiance"),
+            in::zenith(3, "Collector tilt"),
+            in::elevation(5, "Sun elevation")};
+    };
     struct P {
         enum : int { apertureArea, apertureWidth, receiverArea, unused, efficiency, rimAngle };
         static constexpr block::Param table[] = {
@@ -64,6 +75,12 @@ struct trough_block {  // TROUGH
     static void step(View& b);
 };
 struct receiv_block {  // RECEIV
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(1, "Inlet temperature"),
+            in::massFlow(2, "Mass flow"),
+            in::airCelsius(3, "Ambient temperature")};
+    };
     struct P {
         enum : int { area, cp, lossCoefficient, emittance, efficiency1, efficiency2, iterations, capacity, coupling };
         static constexpr block::Param table[] = {
@@ -87,6 +104,11 @@ struct receiv_block {  // RECEIV
     static void step(View& b);
 };
 struct shade_block {  // SHADE
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::zenith(2, "Collector tilt"),
+            in::elevation(4, "Sun elevation")};
+    };
     struct P {
         enum : int { distance, width, length };
         static constexpr block::Param table[] = {
@@ -99,6 +121,12 @@ struct shade_block {  // SHADE
     static void step(View& b);
 };
 struct pipe_block {  // PIPE
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Inlet temperature"),
+            in::massFlow(1, "Mass flow"),
+            in::airCelsius(2, "Ambient temperature")};
+    };
     struct P {
         enum : int { diameter, length, lossCoefficient, cp };
         static constexpr block::Param table[] = {
@@ -116,14 +144,32 @@ struct pipe_block {  // PIPE
     static void step(View& b);
 };
 struct fldiv_block {  // FLDIV
+    // Its fraction is not limited to 0 to 1, nor the flows to 0 or above: models draw one
+    // stream from another with them (the trough plant's oil held back).
+    struct In {
+        static constexpr block::InputRule rules[] = {in::celsius(0, "Temperature")};
+    };
     using View = block::View<table::pp0006>;
     static void step(View& b);
 };
 struct tpiece_block {  // TPIECE
+    // A negative flow is a stream taken away, as FLDIV's fractions beyond 0 to 1 make them.
+    struct In {
+        static constexpr block::InputRule rules[] = {in::celsius(0, "Temperature of the first stream"),
+                                                     in::celsius(2, "Temperature of the second stream")};
+    };
     using View = block::View<table::pp0007>;
     static void step(View& b);
 };
 struct tcstor_block {  // TCSTOR
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Charging inlet temperature"),
+            in::massFlow(1, "Charging mass flow"),
+            in::celsius(2, "Discharging inlet temperature"),
+            in::massFlow(3, "Discharging mass flow"),
+            in::airCelsius(4, "Ambient temperature")};
+    };
     struct P {
         enum : int { volume, nodes, diameter, cp, density, wallLoss, iterations, reference };
         static constexpr block::Param table[] = {
@@ -144,6 +190,14 @@ struct tcstor_block {  // TCSTOR
     static void step(View& b);
 };
 struct pfstor_block {  // PFSTOR
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Charging inlet temperature"),
+            in::massFlow(1, "Charging mass flow"),
+            in::celsius(2, "Discharging inlet temperature"),
+            in::massFlow(3, "Discharging mass flow"),
+            in::airCelsius(4, "Ambient temperature")};
+    };
     struct P {
         enum : int { volume, diameter, cp, density, wallLoss, reference, start, conductivity };
         static constexpr block::Param table[] = {
@@ -164,6 +218,12 @@ struct pfstor_block {  // PFSTOR
     static void step(View& b);
 };
 struct cntrl_block {  // CNTRL
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::massFlow(0, "Mass flow of the last pass"),
+            in::celsius(1, "Field outlet temperature"),
+            in::celsius(2, "Field inlet temperature")};
+    };
     struct P {
         enum : int { target, firstFlow, tolerance, lowestFlow, highestFlow, passes };
         static constexpr block::Param table[] = {
@@ -180,22 +240,48 @@ struct cntrl_block {  // CNTRL
     static void step(View& b);
 };
 struct tf2tc_block {  // TF2TC
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            {0, "Temperature", "degF", block::atLeast(-459.67f), block::slip::belowAbsoluteZero, block::slip::digits}};
+    };
     using View = block::View<table::pp0011>;
     static void step(View& b);
 };
 struct tc2tf_block {  // TC2TF
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Temperature")};
+    };
     using View = block::View<table::pp0012>;
     static void step(View& b);
 };
 struct steam_block {  // STEAM
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Temperature"),
+            in::pressure(1, "Pressure")};
+    };
     using View = block::View<table::pp0013>;
     static void step(View& b);
 };
 struct evaph_block {  // EVAPH
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::pressure(0, "Pressure")};
+    };
     using View = block::View<table::pp0014>;
     static void step(View& b);
 };
 struct hxch_block {  // HXCH
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Side-1 inlet temperature"),
+            in::massFlow(1, "Side-1 mass flow"),
+            in::pressure(2, "Side-1 pressure"),
+            in::celsius(3, "Side-2 inlet temperature"),
+            in::massFlow(4, "Side-2 mass flow"),
+            in::pressure(5, "Side-2 pressure")};
+    };
     struct P {
         enum : int { model, transferCoefficient, area, medium1, t1a, cp1a, t1b, cp1b, medium2, t2a, cp2a, t2b, cp2b, passes };
         static constexpr block::Param table[] = {
@@ -222,6 +308,12 @@ struct hxch_block {  // HXCH
     static void last(View& b);
 };
 struct sturb_block {  // STURB
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::massFlow(0, "Mass flow"),
+            in::celsius(1, "Inlet temperature"),
+            in::pressure(2, "Inlet pressure")};
+    };
     struct P {
         enum : int { designFlow, designInlet, designOutlet, efficiency };
         static constexpr block::Param table[] = {
@@ -236,6 +328,12 @@ struct sturb_block {  // STURB
     static void step(View& b);
 };
 struct pcsstu_block {  // PCSSTU
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Supply temperature"),
+            in::massFlow(1, "Mass flow"),
+            in::celsius(3, "Return temperature")};
+    };
     struct P {
         enum : int { cp, coldEnergy, decayAmplitude, decayLinear, decayQuadratic };
         static constexpr block::Param table[] = {
@@ -250,6 +348,10 @@ struct pcsstu_block {  // PCSSTU
     static void step(View& b);
 };
 struct pcntrl_block {  // PCNTRL
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Control temperature")};
+    };
     struct P {
         enum : int { before, on, onThreshold, offThreshold, lowestInput };
         static constexpr block::Param table[] = {

@@ -37,8 +37,9 @@ constexpr std::array<block::Param, Parameters::count + N> buildTable(const char*
     namespace usual = block::usual;
     constexpr block::Bound kCount = block::whole(1, FLT_MAX);
     constexpr block::Bound kFraction = block::within(0, 1);
-    // A collector along its flow from the shortest the correlation averages to a row's 20 m.
-    constexpr block::Plausible kLength = block::usually(kShortest, 20.0f, block::slip::digits, block::slip::millimetres);
+    // A collector along its flow from the shortest the correlation averages to 10 m (its
+    // rows in series may reach 99.9 m).
+    constexpr block::Plausible kLength = block::usually(kShortest, 10.0f, block::slip::digits, block::slip::millimetres);
     const std::array<block::Param, Parameters::count> shared = {{
         {"Collectors in series", "-", kCount, code::badCollectorCount},
         {"Rows in parallel", "-", kCount, code::badCollectorCount},

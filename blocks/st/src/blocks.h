@@ -23,8 +23,17 @@ using block::plausible;
 using block::plausibleOrNone;
 using block::Rule;
 namespace usual = block::usual;
+namespace in = block::input;
 
 struct tankst_block {  // TANKST
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Inlet temperature of the charging loop"),
+            in::massFlow(1, "Mass flow of the charging loop"),
+            in::celsius(2, "Inlet temperature of the discharging loop"),
+            in::massFlow(3, "Mass flow of the discharging loop"),
+            in::airCelsius(4, "Ambient temperature")};
+    };
     struct P {
         enum : int { volume, nodes, diameter, heatCapacity, density, lossCoefficient, conductivity, start };
         static constexpr block::Param table[] = {
@@ -45,6 +54,12 @@ struct tankst_block {  // TANKST
     static void step(View& b);
 };
 struct sceta_block {  // SCETA
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Inlet temperature of the field"),
+            in::irradiance(2, "Irradiance on the collector plane"),
+            in::airCelsius(3, "Ambient temperature")};
+    };
     struct P {
         enum : int { area, eta0, a1, a2, heatCapacity, series, rows, mode };
         static constexpr int kMostSeries = 10000;  // a row is walked collector by collector
@@ -65,6 +80,11 @@ struct sceta_block {  // SCETA
     static void last(View& b);
 };
 struct satp_block {  // SATP SATT
+    struct In {
+        static constexpr block::InputRule rules[] = {in::celsius(0, "Temperature")};
+        static constexpr block::InputRule satt[] = {in::pressure(0, "Pressure")};
+        static constexpr std::span<const block::InputRule> forms[] = {rules, satt};
+    };
     struct P {
         enum : int { phase };
         static constexpr block::Param table[] = {{"Phase below the triple point", "-", block::mode(2), code::badMode}};
@@ -77,21 +97,45 @@ struct satp_block {  // SATP SATT
     static void last(View& b);
 };
 struct h2oh_block {  // H2OHL H2OHV H2OHE
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Temperature")};
+    };
     using View = block::View<table::st0010>;
     static void init(View& b);
     static void step(View& b);
 };
 struct air_block {  // AIR
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Temperature"),
+            in::pressure(1, "Pressure")};
+    };
     using View = block::View<table::st0012>;
     static void step(View& b);
 };
 struct hum_block {  // HUMA2R HUMR2A HUMH2T HUMH HUMH2X
+    struct In {
+        static constexpr block::InputRule rules[] = {in::humidityRatio(0, "Humidity ratio"), in::celsius(1, "Temperature")};
+        static constexpr block::InputRule humr2a[] = {in::fraction(0, "Relative humidity"), in::celsius(1, "Temperature")};
+        static constexpr block::InputRule humh2t[] = {in::humidityRatio(0, "Humidity ratio")};
+        static constexpr block::InputRule humh2x[] = {in::celsius(0, "Temperature")};
+        static constexpr std::span<const block::InputRule> forms[] = {rules, humr2a, humh2t, rules, humh2x};
+    };
     using View = block::View<table::st0013>;
     static void init(View& b);
     static void step(View& b);
     static void last(View& b);
 };
 struct lbw_block {  // LBWH LBWT LBWP LBWX
+    struct In {
+        static constexpr block::InputRule rules[] = {in::fraction(0, "Mass fraction of lithium bromide", "kg/kg"),
+                                                     in::celsius(1, "Temperature")};
+        static constexpr block::InputRule lbwt[] = {in::fraction(0, "Mass fraction of lithium bromide", "kg/kg"),
+                                                    in::pressure(1, "Water vapour pressure")};
+        static constexpr block::InputRule lbwx[] = {in::pressure(0, "Water vapour pressure"), in::celsius(1, "Temperature")};
+        static constexpr std::span<const block::InputRule> forms[] = {rules, lbwt, rules, lbwx};
+    };
     struct P {
         enum : int { model, substitute };
         // An enthalpy model that does not exist would warn at every step and compute McNeely's.
@@ -110,6 +154,15 @@ struct lbw_block {  // LBWH LBWT LBWP LBWX
     static void last(View& b);
 };
 struct acm_block {  // ACM
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Generator"),
+            in::massFlow(1, "Generator mass flow"),
+            in::celsius(2, "Cooling-water inlet temperature"),
+            in::massFlow(3, "Cooling-water mass flow"),
+            in::celsius(4, "Chilled-water"),
+            in::massFlow(5, "Chilled-water mass flow")};
+    };
     struct P {
         enum : int {
             generatorStart, condenserStart, absorberStart, evaporatorStart,
@@ -147,6 +200,14 @@ struct acm_block {  // ACM
     static void last(View& b);
 };
 struct scdyn_block {  // SCDYN
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Inlet temperature of the field"),
+            in::massFlow(1, "Total mass flow of the field"),
+            in::irradiance(2, "Beam irradiance on the collector plane"),
+            in::irradiance(3, "Diffuse irradiance on the collector plane"),
+            in::airCelsius(4, "Ambient temperature")};
+    };
     struct P {
         enum : int { area, eta0, a1, a2, diffuseFactor, capacity, cp, series, rows, initial, segments };
         static constexpr block::Param table[] = {
@@ -172,6 +233,14 @@ struct scdyn_block {  // SCDYN
     static void step(View& b);
 };
 struct tankfm_block {  // TANKFM
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Inlet temperature of the charging loop"),
+            in::massFlow(1, "Mass flow of the charging loop"),
+            in::celsius(2, "Inlet temperature of the discharging loop"),
+            in::massFlow(3, "Mass flow of the discharging loop"),
+            in::airCelsius(4, "Ambient temperature")};
+    };
     struct P {
         enum : int { volume, diameter, cp, density, lossCoefficient, initial };
         static constexpr block::Param table[] = {
@@ -190,6 +259,13 @@ struct tankfm_block {  // TANKFM
     static void step(View& b);
 };
 struct mixqhc_block {  // MIXQHC
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Temperature $T_1$ of supply 1"),
+            in::celsius(1, "Temperature $T_2$ of supply 2"),
+            in::celsius(2, "Set temperature $T$"),
+            in::massFlow(3, "Total mass flow")};
+    };
     struct P {
         enum : int { powerLimit, unused, heatCapacity };
         static constexpr block::Param table[] = {
@@ -203,6 +279,12 @@ struct mixqhc_block {  // MIXQHC
     static void step(View& b);
 };
 struct tublod_block {  // TUBLOD
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Inlet temperature"),
+            in::massFlow(1, "Mass flow"),
+            in::airCelsius(2, "Ambient temperature")};
+    };
     struct P {
         enum : int { wallHeatCapacity = pipe::kCommonCount, wallDensity, wallThickness, diameter, startTemperature,
                      density, segments };
@@ -231,6 +313,13 @@ struct tublod_block {  // TUBLOD
     static void step(View& b);
 };
 struct mixer_block {  // MIXER
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Temperature of stream 1"),
+            in::massFlow(1, "Mass flow of stream 1"),
+            in::celsius(2, "Temperature of stream 2"),
+            in::massFlow(3, "Mass flow of stream 2")};
+    };
     using View = block::View<table::st0034>;
     static void step(View& b);
 };
@@ -248,6 +337,18 @@ struct ctrhys_block {  // CTRHYS
     static void step(View& b);
 };
 struct ctrl4dy_block {  // CTRL4DY
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Collector temperature"),
+            in::celsius(1, "Return temperature of the collector loop"),
+            in::celsius(2, "Heat store"),
+            in::celsius(3, "Heat store"),
+            in::celsius(5, "Hot-water store"),
+            in::celsius(6, "Hot-water store"),
+            in::massFlow(7, "Hot water drawn"),
+            in::celsius(8, "Cold-water temperature"),
+            in::celsius(11, "Heating supply temperature")};
+    };
     struct P {
         enum : int { primaryFlow, secondaryFlow, switchOn, minimumRun, primaryPower, secondaryPower, together,
                      chargingFlow, supply, heatCapacity, heatingDrop };
@@ -272,6 +373,15 @@ struct ctrl4dy_block {  // CTRL4DY
     static void step(View& b);
 };
 struct ctrlda_block {  // CTRLDA
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Hot store"),
+            in::celsius(1, "Generator outlet"),
+            in::celsius(2, "Evaporator outlet"),
+            in::celsius(4, "Cold store"),
+            in::celsius(5, "Cold store"),
+            in::celsius(7, "Cooling-tower water")};
+    };
     struct P {
         enum : int { generatorFlow, absorberFlow, evaporatorFlow, lowestGenerator, generatorStart, lowestAbsorber,
                      coldSupply, coldReturn, lowestEvaporator, generatorPump, absorberPump, evaporatorPump,
@@ -299,6 +409,12 @@ struct ctrlda_block {  // CTRLDA
     static void step(View& b);
 };
 struct threev_block {  // THREEV
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::massFlow(0, "Total mass flow"),
+            in::celsius(1, "Temperature of inlet 1"),
+            in::celsius(2, "Temperature of inlet 2")};
+    };
     struct P {
         enum : int { runningTime };
         static constexpr block::Param table[] = {
@@ -314,6 +430,12 @@ struct threev_block {  // THREEV
     static void step(View& b);
 };
 struct tublo_block {  // TUBLO
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Inlet temperature"),
+            in::massFlow(1, "Mass flow"),
+            in::airCelsius(2, "Ambient temperature")};
+    };
     struct P {
         static constexpr block::Param table[] = {
             pipe::kCommon[pipe::lossCoefficient],
@@ -326,11 +448,17 @@ struct tublo_block {  // TUBLO
     static void step(View& b);
 };
 struct r134a_block {  // R134A
+    // A density or temperature where no state exists it warns of itself.
     using View = block::View<table::st0043>;
     static void step(View& b);
 };
 
 struct dptube_block {  // DPTUBE DPCH
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(1, "Air temperature"),
+            {2, "Opening angle of the flap", "degrees", block::within(0.0f, 90.0f), block::slip::angleUnit, block::slip::angleUnit}};
+    };
     struct P {
         enum Tube : int { diameter, length, roughness, flap };
         enum Channel : int { width, height, channelLength, channelRoughness, flapType };
@@ -371,6 +499,10 @@ struct dhyd_block {  // DHYD DSTAR
     static void step(View& b);
 };
 struct dpdif_block {  // DPDIF VDIF
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(1, "Air temperature")};
+    };
     struct P {
         enum : int { inletDiameter, outletDiameter, length };
         // VDIF's outlet diameter must differ from the inlet's: initialisation checks it.
@@ -387,6 +519,10 @@ struct dpdif_block {  // DPDIF VDIF
     static void step(View& b);
 };
 struct dpzeta_block {  // DPZETA DPIN DPOUT VZETA VIN VOUT
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(1, "Air temperature")};
+    };
     struct P {
         enum : int { area, loss };
         static constexpr block::Param table[] = {
@@ -410,6 +546,10 @@ struct dpzeta_block {  // DPZETA DPIN DPOUT VZETA VIN VOUT
     static void step(View& b);
 };
 struct dpred_block {  // DPRED VRED
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(1, "Air temperature")};
+    };
     struct P {
         enum : int { inletDiameter, outletDiameter, length, inletType };
         // The outlet narrower than the inlet, and a cone not too steep: initialisation
@@ -428,6 +568,10 @@ struct dpred_block {  // DPRED VRED
     static void step(View& b);
 };
 struct dpbowr_block {  // DPBOWR VBOWR
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(1, "Air temperature")};
+    };
     struct P {
         enum : int { diameter, radius, angle };
         static constexpr block::Param table[] = {
@@ -449,6 +593,10 @@ struct dpbowr_block {  // DPBOWR VBOWR
     static void step(View& b);
 };
 struct dpbrar_block {  // DPBRAR DPJUNR
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(2, "Air temperature")};
+    };
     struct P {
         enum : int { common, straight, branch, angle };
         static constexpr block::Param table[] = {
@@ -468,11 +616,24 @@ struct dppara_block {  // DPPARA
     static void step(View& b);
 };
 struct gr_block {  // GR
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Air temperature"),
+            in::celsius(1, "Surface temperature"),
+            {2, "Characteristic length", "m", block::above(0.0f), block::slip::negative, block::slip::digits}};
+    };
     using View = block::View<table::st0033>;
     static void step(View& b);
 };
 
 struct dwheel_block {  // DWHEEL
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::airCelsius(0, "Process-air inlet temperature"),
+            in::fraction(1, "Process-air inlet relative humidity"),
+            in::celsius(2, "Regeneration-air inlet temperature"),
+            in::fraction(3, "Regeneration-air inlet relative humidity")};
+    };
     struct P {
         enum : int { effectiveness, power };
         static constexpr block::Param table[] = {
@@ -484,6 +645,12 @@ struct dwheel_block {  // DWHEEL
     static void step(View& b);
 };
 struct evcool_block {  // EVCOOL
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::airCelsius(0, "Air inlet temperature"),
+            in::fraction(1, "Air inlet relative humidity"),
+            in::humidityRatio(3, "Highest humidity ratio of the outlet air")};
+    };
     struct P {
         enum : int { efficiency, nominal, power, waterFactor };
         static constexpr block::Param table[] = {
@@ -498,6 +665,11 @@ struct evcool_block {  // EVCOOL
     static void step(View& b);
 };
 struct sorb_block {  // SORB
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::fraction(0, "Relative humidity of the air"),
+            in::celsius(1, "Temperature")};
+    };
     struct P {
         enum : int { model, tolerance, iterations };
         // Far more than halving or the temperature correction needs; a step that does not
@@ -521,6 +693,12 @@ struct sorb_block {  // SORB
     static void last(View& b);
 };
 struct escool_block {  // ESCOOL
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::airCelsius(0, "Air inlet temperature"),
+            in::fraction(1, "Air inlet relative humidity"),
+            in::humidityRatio(3, "Highest humidity ratio of the outlet air")};
+    };
     struct P {
         enum : int { efficiency, power, waterFactor };
         static constexpr block::Param table[] = {
@@ -534,6 +712,13 @@ struct escool_block {  // ESCOOL
     static void step(View& b);
 };
 struct airheat_block {  // AIRHEAT
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::airCelsius(0, "Air inlet temperature"),
+            in::fraction(1, "Air inlet relative humidity"),
+            in::celsius(2, "Water inlet temperature"),
+            in::massFlow(4, "Water mass flow")};
+    };
     struct P {
         enum : int { nominalHeat, nominalWaterInlet, nominalWaterFlow, waterDensity, waterHeatCapacity, nominalAirInlet,
                      nominalAirFlow, fanPower, faceWidth, faceHeight };
@@ -563,6 +748,14 @@ struct airheat_block {  // AIRHEAT
 };
 
 struct scairc_block {  // SCAIRC
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(1, "Air inlet temperature"),
+            in::irradiance(2, "Irradiance on the collector plane"),
+            in::airCelsius(3, "Ambient temperature"),
+            in::windSpeed(4, "Wind speed"),
+            in::airPressure(5, "Air pressure")};
+    };
     struct P : aircollector::Parameters {
         static constexpr auto table = aircollector::buildTable("Thickness of the fins between the channels");
     };
@@ -572,6 +765,14 @@ struct scairc_block {  // SCAIRC
     static void last(View& b);
 };
 struct scaircd_block {  // SCAIRCD
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(1, "Air inlet temperature"),
+            in::irradiance(2, "Irradiance on the collector plane"),
+            in::airCelsius(3, "Ambient temperature"),
+            in::windSpeed(4, "Wind speed"),
+            in::airPressure(6, "Air pressure")};
+    };
     struct P : aircollector::Parameters {
         enum : int { backThickness = count, backDensity, backHeatCapacity, finDensity, finHeatCapacity };
         static constexpr auto table = aircollector::buildTable<5>(
@@ -592,6 +793,13 @@ struct scaircd_block {  // SCAIRCD
     static void step(View& b);
 };
 struct hxxi_block {  // HXXI
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            {0, "Supply-air inlet temperature", in::kCelsius, block::within(-100.0f, 100.0f), block::slip::digits, block::slip::kelvin},
+            in::fraction(1, "Supply-air inlet relative humidity"),
+            {2, "Exhaust-air inlet temperature", in::kCelsius, block::within(-100.0f, 100.0f), block::slip::digits, block::slip::kelvin},
+            in::fraction(3, "Exhaust-air inlet relative humidity")};
+    };
     struct P {
         enum : int {
             supplyChannels, supplyHeight, supplyWidth, supplyLength,
@@ -630,6 +838,11 @@ struct hxxi_block {  // HXXI
     static void step(View& b);
 };
 struct hxc_block {  // HXC
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Inlet temperature of stream 1"),
+            in::celsius(1, "Inlet temperature of stream 2")};
+    };
     struct P {
         enum : int { effectiveness, running };
         static constexpr block::Param table[] = {
@@ -641,6 +854,13 @@ struct hxc_block {  // HXC
     static void step(View& b);
 };
 struct hxs_block {  // HXS
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Hot-side inlet temperature"),
+            in::massFlow(1, "Hot-side mass flow"),
+            in::celsius(2, "Cold-side inlet temperature"),
+            in::massFlow(3, "Cold-side mass flow")};
+    };
     struct P {
         enum : int { arrangement, ua, cpHot, cpCold };
         static constexpr block::Param table[] = {
@@ -660,6 +880,20 @@ struct hxs_block {  // HXS
 };
 
 struct pvtcool_block {  // PVTCOOL
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::irradiance(0, "Global irradiance on the collector plane", "kJ/(h m$^2$)", 3.6f),
+            in::irradiance(1, "Beam irradiance on the collector plane", "kJ/(h m$^2$)", 3.6f),
+            in::zenith(3, "Zenith angle of the sun"),
+            in::airCelsius(5, "Ambient temperature"),
+            {6, "Ambient pressure", "hPa", block::within(300.0f, 1200.0f), "given in kPa or bar instead of hPa", "given in Pa instead of hPa"},
+            {7, "Relative humidity of the ambient air", "\\%", block::within(0.0f, 100.0f), block::slip::negative, block::slip::digits},
+            in::airCelsius(8, "Sky temperature"),
+            in::windSpeed(9, "Wind speed"),
+            in::celsius(12, "Inlet temperature of the fluid"),
+            in::massFlow(13, "Mass flow of the fluid", "kg/h"),
+            in::airCelsius(15, "Ground temperature")};
+    };
     struct P {
         enum : int {
             model, pvModel, ukMode, uiMode, aa, beta, gammaa, eta0, bu, b1, b2, alphath, epsalpha, ceff, cf, kdth,
@@ -714,6 +948,13 @@ struct pvtcool_block {  // PVTCOOL
     static void last(View& b);
 };
 struct pvt_block {  // PVT
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::irradiance(0, "Irradiance on the module"),
+            in::airCelsius(1, "Ambient temperature"),
+            in::windSpeed(2, "Wind speed"),
+            in::airCelsius(4, "Temperature of the inside space behind the wall")};
+    };
     struct P {
         enum : int {
             length, gapDepth, thickness, efficiency, frontEmissivity, backEmissivity, absorptance, transmittance,
@@ -744,6 +985,13 @@ struct pvt_block {  // PVT
 };
 
 struct decctl_block {  // DECCTL
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::airCelsius(0, "Outdoor-air temperature"),
+            in::airCelsius(1, "Room temperature"),
+            in::celsius(3, "Supply-air temperature the plant reached in the last pass"),
+            in::celsius(4, "Heater inlet temperature")};
+    };
     struct P {
         enum : int {
             minimumSupply, stageSevenInlet, maximumOutlet, nominalFlow, heaterFlow,
@@ -769,6 +1017,14 @@ struct decctl_block {  // DECCTL
     static void last(View& b);
 };
 struct deccty_block {  // DECCTY
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::airCelsius(0, "Outdoor-air temperature"),
+            in::airCelsius(1, "Room temperature"),
+            in::celsius(3, "Supply-air temperature the plant reached in the last pass"),
+            in::celsius(4, "Heater inlet temperature"),
+            in::celsius(5, "Heater outlet temperature put out while no heater mode is active")};
+    };
     struct P {
         enum : int { minimumSupply, heaterOutlet, unused, nominalFlow, minimumFlow, heaterFlow, heaterPower, tolerance,
                      searchSteps, continuous };
@@ -791,6 +1047,13 @@ struct deccty_block {  // DECCTY
     static void last(View& b);
 };
 struct cooltw_block {  // COOLTW
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            // A relative humidity above 1 it warns of itself.
+            in::airCelsius(0, "Ambient air temperature"),
+            in::celsius(2, "Water inlet temperature"),
+            in::massFlow(3, "Water mass flow")};
+    };
     struct P {
         enum : int { designPower, designInlet, designOutlet, designFlow, designAir, designWetBulb, fanPower, packing,
                      makeUpFirst, makeUpSecond };
@@ -819,6 +1082,11 @@ struct cooltw_block {  // COOLTW
     static void last(View& b);
 };
 struct hxearth_block {  // HXEARTH
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::airCelsius(2, "Air inlet"),
+            in::airCelsius(4, "Undisturbed mean soil temperature")};
+    };
     struct P {
         enum : int { depth, soilDensity, soilHeatCapacity, soilConductivity, radius, length, fanEfficiency, fanPosition,
                      dampingLength, segments, shapeSpacing, buildingResistance, buildingTemperature,

@@ -15,10 +15,10 @@
 //#Details
 //#Inputs
 //#IN[0] Monthly mean of the global horizontal irradiance over all hours of the month
-// (W/m$^2$)
-//#IN[1] Monthly mean of the air temperature ($^\circ$C)
-//#IN[2] Monthly mean of the daily minimum temperature ($^\circ$C)
-//#IN[3] Monthly mean of the daily maximum temperature ($^\circ$C)
+// (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[1] Monthly mean of the air temperature ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[2] Monthly mean of the daily minimum temperature ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[3] Monthly mean of the daily maximum temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[4] Sum of the twelve monthly mean temperatures, twelve times the annual mean ($^\circ$C)
 //#IN[5] Annual range of the temperature: the warmest monthly mean less the coldest (K)
 //#IN[6] Year (-)
@@ -27,7 +27,7 @@
 //#IN[9] Hour of the day, 0 to 23, rounded: the values are the ones of the clock hour from
 // this hour on. Give whole hours, such as a CALENDAR started at hour 0 gives (h)
 //#IN[10] Monthly mean of the relative humidity, 0 to 1 (-); optional: without it output 3
-// is 0
+// is 0; a value outside 0 to 1 is warned of
 //#IN[11] Minute (min); optional: when connected the irradiance is shifted within the
 // hour towards its neighbours, minute 30 giving the hour's own value
 //#Outputs

@@ -10,12 +10,12 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Side-1 inlet temperature ($^\circ$C)
-//#IN[1] Side-1 mass flow (kg/s)
-//#IN[2] Side-1 pressure (Pa)
-//#IN[3] Side-2 inlet temperature ($^\circ$C)
-//#IN[4] Side-2 mass flow (kg/s)
-//#IN[5] Side-2 pressure (Pa)
+//#IN[0] Side-1 inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Side-1 mass flow (kg/s); a value below 0 is warned of
+//#IN[2] Side-1 pressure (Pa); a value of 0 or below is warned of
+//#IN[3] Side-2 inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[4] Side-2 mass flow (kg/s); a value below 0 is warned of
+//#IN[5] Side-2 pressure (Pa); a value of 0 or below is warned of
 //#Outputs
 //#OUT[0] Side-1 outlet temperature ($^\circ$C)
 //#OUT[1] Side-1 pressure, input 3 (Pa)

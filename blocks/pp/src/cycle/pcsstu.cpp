@@ -10,10 +10,10 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Supply temperature ($^\circ$C)
-//#IN[1] Mass flow (kg/s)
+//#IN[0] Supply temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Mass flow (kg/s); a value below 0 is warned of
 //#IN[2] Model time (s)
-//#IN[3] Return temperature ($^\circ$C)
+//#IN[3] Return temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs
 //#OUT[0] Supply temperature, input 1 ($^\circ$C)
 //#OUT[1] Mass flow released to the power block (kg/s)

@@ -10,9 +10,9 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Mass flow (kg/s)
-//#IN[1] Inlet temperature ($^\circ$C)
-//#IN[2] Inlet pressure (Pa)
+//#IN[0] Mass flow (kg/s); a value below 0 is warned of
+//#IN[1] Inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Inlet pressure (Pa); a value of 0 or below is warned of
 //#Outputs
 //#OUT[0] Specific work, the enthalpy drop (J/kg)
 //#OUT[1] Outlet temperature ($^\circ$C)

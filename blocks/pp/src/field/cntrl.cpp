@@ -10,9 +10,9 @@
 //#Group 4 (loop controller)
 //#Details
 //#Inputs
-//#IN[0] Mass flow of the last pass (kg/s)
-//#IN[1] Field outlet temperature ($^\circ$C)
-//#IN[2] Field inlet temperature ($^\circ$C)
+//#IN[0] Mass flow of the last pass (kg/s); a value below 0 is warned of
+//#IN[1] Field outlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Field inlet temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs
 //#OUT[0] Mass flow for the next pass (kg/s)
 //#Parameters

@@ -11,9 +11,9 @@
 //#Details
 //#Inputs
 //#IN[0] Irradiance on the receiver (W/m$^2$)
-//#IN[1] Inlet temperature ($^\circ$C)
-//#IN[2] Mass flow (kg/s)
-//#IN[3] Ambient temperature ($^\circ$C)
+//#IN[1] Inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Mass flow (kg/s); a value below 0 is warned of
+//#IN[3] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[4] Model time (s)
 //#Outputs
 //#OUT[0] Outlet temperature ($^\circ$C)

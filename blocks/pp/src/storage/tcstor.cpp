@@ -10,11 +10,11 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Charging inlet temperature, entering at the top ($^\circ$C)
-//#IN[1] Charging mass flow (kg/s)
-//#IN[2] Discharging inlet temperature, entering at the bottom ($^\circ$C)
-//#IN[3] Discharging mass flow (kg/s)
-//#IN[4] Ambient temperature ($^\circ$C)
+//#IN[0] Charging inlet temperature, entering at the top ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Charging mass flow (kg/s); a value below 0 is warned of
+//#IN[2] Discharging inlet temperature, entering at the bottom ($^\circ$C); a value below -273.15 is warned of
+//#IN[3] Discharging mass flow (kg/s); a value below 0 is warned of
+//#IN[4] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[5] Model time, whole numbers (s)
 //#Outputs
 //#OUT[0] Charging outlet temperature, the bottom node ($^\circ$C)

@@ -12,12 +12,12 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Generator (driving hot water) inlet temperature ($^\circ$C)
-//#IN[1] Generator mass flow (kg/s)
-//#IN[2] Cooling-water inlet temperature, absorber inlet ($^\circ$C)
-//#IN[3] Cooling-water mass flow, through absorber and then condenser (kg/s)
-//#IN[4] Chilled-water (evaporator) inlet temperature ($^\circ$C)
-//#IN[5] Chilled-water mass flow (kg/s)
+//#IN[0] Generator (driving hot water) inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Generator mass flow (kg/s); a value below 0 is warned of
+//#IN[2] Cooling-water inlet temperature, absorber inlet ($^\circ$C); a value below -273.15 is warned of
+//#IN[3] Cooling-water mass flow, through absorber and then condenser (kg/s); a value below 0 is warned of
+//#IN[4] Chilled-water (evaporator) inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[5] Chilled-water mass flow (kg/s); a value below 0 is warned of
 //#Outputs
 //#OUT[0] Cooling power of the evaporator (kW)
 //#OUT[1] Generator power (kW)

@@ -12,11 +12,11 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Air inlet temperature ($^\circ$C)
-//#IN[1] Air inlet relative humidity (-), 1 at saturation
-//#IN[2] Water inlet temperature ($^\circ$C)
+//#IN[0] Air inlet temperature ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[1] Air inlet relative humidity (-), 1 at saturation; a value outside 0 to 1 is warned of
+//#IN[2] Water inlet temperature ($^\circ$C); a value below -273.15 is warned of
 //#IN[3] Fan speed (\%), 100 at full speed; 0 or below runs the step at 20
-//#IN[4] Water mass flow (kg/s); below 0 taken as 0
+//#IN[4] Water mass flow (kg/s); below 0 taken as 0; a value below 0 is warned of
 //#Outputs
 //#OUT[0] Water outlet temperature, at least 1 K above the air inlet temperature; without flow the
 // water inlet temperature ($^\circ$C)

@@ -16,12 +16,12 @@
 //#Inputs
 //#IN[0] Volume flow of air through the field; below 0.0001 it is taken as 0.0001
 // (m$^3$/s)
-//#IN[1] Air inlet temperature ($^\circ$C)
-//#IN[2] Irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$)
-//#IN[3] Ambient temperature ($^\circ$C)
-//#IN[4] Wind speed; a negative value is taken as 0 (m/s)
+//#IN[1] Air inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[3] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[4] Wind speed; a negative value is taken as 0 (m/s); a value outside 0 to 100 is warned of
 //#IN[5] Time (s)
-//#IN[6] Air pressure, optional: 100000 Pa when not connected (Pa)
+//#IN[6] Air pressure, optional: 100000 Pa when not connected (Pa); a value outside 30000 to 120000 is warned of
 //#Outputs
 //#OUT[0] Outlet air temperature ($^\circ$C)
 //#OUT[1] Absorber temperature at the outlet ($^\circ$C)
@@ -32,7 +32,7 @@
 //#BP[1] Rows in parallel, at least 1 when rounded (-)
 //#BP[2] Tilt, at least 0; above 75 it counts as 75 (degrees)
 //#BP[3] Collector length along the flow, above 0.1; times the collectors in series at
-// most 99.9 (m); a value outside usually 0.1 to 20 is warned of
+// most 99.9 (m); a value outside usually 0.1 to 10 is warned of
 //#BP[4] Collector width, above 0 (m); a value outside usually 0.01 to 20 is warned of
 //#BP[5] Height of the air channels and the fins, above 0 (m); a value outside usually 0.0005 to 2 is warned of
 //#BP[6] Width of one air channel, above 0 (m); a value outside usually 0.0005 to 2 is warned of

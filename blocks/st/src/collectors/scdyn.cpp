@@ -13,11 +13,11 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Inlet temperature of the field ($^\circ$C)
-//#IN[1] Total mass flow of the field; a negative flow is none (kg/s)
-//#IN[2] Beam irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$)
-//#IN[3] Diffuse irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$)
-//#IN[4] Ambient temperature ($^\circ$C)
+//#IN[0] Inlet temperature of the field ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Total mass flow of the field; a negative flow is none (kg/s); a value below 0 is warned of
+//#IN[2] Beam irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[3] Diffuse irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[4] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[5] Incidence angle, not used: the beam incidence-angle factor is 1 (degrees)
 //#IN[6] Time (s)
 //#Outputs

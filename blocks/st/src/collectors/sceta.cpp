@@ -13,11 +13,11 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Inlet temperature of the field ($^\circ$C)
+//#IN[0] Inlet temperature of the field ($^\circ$C); a value below -273.15 is warned of
 //#IN[1] Mode 0: total mass flow of the field, a negative flow is none (kg/s); mode 1:
 // mean fluid temperature ($^\circ$C)
-//#IN[2] Irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$)
-//#IN[3] Ambient temperature ($^\circ$C)
+//#IN[2] Irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[3] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#Outputs
 //#OUT[0] Outlet temperature of the field ($^\circ$C)
 //#OUT[1] Mean fluid temperature, the mean of inlet and outlet ($^\circ$C)

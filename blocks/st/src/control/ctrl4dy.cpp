@@ -13,18 +13,18 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Collector temperature ($^\circ$C)
-//#IN[1] Return temperature of the collector loop ($^\circ$C)
-//#IN[2] Heat store, top ($^\circ$C)
-//#IN[3] Heat store, bottom ($^\circ$C)
+//#IN[0] Collector temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Return temperature of the collector loop ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Heat store, top ($^\circ$C); a value below -273.15 is warned of
+//#IN[3] Heat store, bottom ($^\circ$C); a value below -273.15 is warned of
 //#IN[4] Time, in the unit of the minimum run time (s)
-//#IN[5] Hot-water store, top ($^\circ$C)
-//#IN[6] Hot-water store, bottom ($^\circ$C)
-//#IN[7] Hot water drawn (kg/s)
-//#IN[8] Cold-water temperature ($^\circ$C)
+//#IN[5] Hot-water store, top ($^\circ$C); a value below -273.15 is warned of
+//#IN[6] Hot-water store, bottom ($^\circ$C); a value below -273.15 is warned of
+//#IN[7] Hot water drawn (kg/s); a value below 0 is warned of
+//#IN[8] Cold-water temperature ($^\circ$C); a value below -273.15 is warned of
 //#IN[9] Not used (-)
 //#IN[10] Heating demand; 0 while heating keeps it as it is, below 0 ends it (W)
-//#IN[11] Heating supply temperature ($^\circ$C)
+//#IN[11] Heating supply temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs
 //#OUT[0] Primary collector-loop flow (kg/s)
 //#OUT[1] Secondary collector-loop flow (kg/s)

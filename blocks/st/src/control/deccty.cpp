@@ -12,12 +12,12 @@
 //#Group 4 (loop controller)
 //#Details
 //#Inputs
-//#IN[0] Outdoor-air temperature ($^\circ$C)
-//#IN[1] Room temperature ($^\circ$C)
+//#IN[0] Outdoor-air temperature ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[1] Room temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[2] Cooling load; 0 or below leaves the loop (kW)
-//#IN[3] Supply-air temperature the plant reached in the last pass ($^\circ$C)
-//#IN[4] Heater inlet temperature ($^\circ$C)
-//#IN[5] Heater outlet temperature put out while no heater mode is active ($^\circ$C)
+//#IN[3] Supply-air temperature the plant reached in the last pass ($^\circ$C); a value below -273.15 is warned of
+//#IN[4] Heater inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[5] Heater outlet temperature put out while no heater mode is active ($^\circ$C); a value below -273.15 is warned of
 //#IN[6] Switching quantity, compared with 10 (any unit)
 //#Outputs
 //#OUT[0] Switch A, 0 or 1 (-)

@@ -11,8 +11,8 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Inlet temperature of stream 1 ($^\circ$C)
-//#IN[1] Inlet temperature of stream 2 ($^\circ$C)
+//#IN[0] Inlet temperature of stream 1 ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Inlet temperature of stream 2 ($^\circ$C); a value below -273.15 is warned of
 //#IN[2] Operating signal: exactly 0 bypasses the exchanger, any other value runs it (-)
 //#Outputs
 //#OUT[0] Outlet temperature of stream 1 ($^\circ$C)

@@ -15,9 +15,9 @@
 //#Inputs
 //#IN[0] Not used (-)
 //#IN[1] Fan pressure rise (Pa)
-//#IN[2] Air inlet (ambient) temperature ($^\circ$C)
+//#IN[2] Air inlet (ambient) temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[3] Total air volume flow; its magnitude is taken (m$^3$/s)
-//#IN[4] Undisturbed mean soil temperature ($^\circ$C)
+//#IN[4] Undisturbed mean soil temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#Outputs
 //#OUT[0] Air outlet temperature ($^\circ$C)
 //#OUT[1] Heat taken up from the soil, the fan's heat not included (W)

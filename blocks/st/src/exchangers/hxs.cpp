@@ -11,10 +11,10 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Hot-side inlet temperature ($^\circ$C)
-//#IN[1] Hot-side mass flow; 0 or below the stream stands (kg/s)
-//#IN[2] Cold-side inlet temperature ($^\circ$C)
-//#IN[3] Cold-side mass flow; 0 or below the stream stands (kg/s)
+//#IN[0] Hot-side inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Hot-side mass flow; 0 or below the stream stands (kg/s); a value below 0 is warned of
+//#IN[2] Cold-side inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[3] Cold-side mass flow; 0 or below the stream stands (kg/s); a value below 0 is warned of
 //#Outputs
 //#OUT[0] Hot-side outlet temperature ($^\circ$C)
 //#OUT[1] Cold-side outlet temperature ($^\circ$C)

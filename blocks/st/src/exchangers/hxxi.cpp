@@ -15,10 +15,10 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Supply-air inlet temperature, $-100$ to 100 ($^\circ$C)
-//#IN[1] Supply-air inlet relative humidity, taken within 0 and 1 (-)
-//#IN[2] Exhaust-air inlet temperature, $-100$ to 100 ($^\circ$C)
-//#IN[3] Exhaust-air inlet relative humidity, taken within 0 and 1 (-)
+//#IN[0] Supply-air inlet temperature, $-100$ to 100 ($^\circ$C); a value outside -100 to 100 is warned of
+//#IN[1] Supply-air inlet relative humidity, taken within 0 and 1 (-); a value outside 0 to 1 is warned of
+//#IN[2] Exhaust-air inlet temperature, $-100$ to 100 ($^\circ$C); a value outside -100 to 100 is warned of
+//#IN[3] Exhaust-air inlet relative humidity, taken within 0 and 1 (-); a value outside 0 to 1 is warned of
 //#IN[4] Supply-air volume flow at the inlet state; 0 or below is none (m$^3$/s)
 //#IN[5] Exhaust-air volume flow at the inlet state; 0 or below is none (m$^3$/s)
 //#Outputs

@@ -11,10 +11,10 @@
 //#Details
 //#Inputs DPDIF
 //#IN[0] Volume flow (m$^3$/h); its sign is ignored
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs VDIF
 //#IN[0] Pressure drop (Pa); its sign is ignored
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs DPDIF
 //#OUT[0] Pressure drop (Pa)
 //#OUT[1] Inlet velocity (m/s)

@@ -11,8 +11,8 @@
 //#Details
 //#Inputs
 //#IN[0] Volume flow (m$^3$/h); its sign is ignored
-//#IN[1] Air temperature ($^\circ$C)
-//#IN[2] Opening angle of the flap (degrees), 0 open to 90 closed; needed with a flap
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Opening angle of the flap (degrees), 0 open to 90 closed; needed with a flap; a value outside 0 to 90 is warned of
 //#Outputs
 //#OUT[0] Pressure drop (Pa)
 //#OUT[1] Velocity (m/s)

@@ -12,22 +12,22 @@
 //#Details
 //#Inputs DPZETA
 //#IN[0] Volume flow (m$^3$/h)
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs DPIN
 //#IN[0] Volume flow (m$^3$/h)
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs DPOUT
 //#IN[0] Volume flow (m$^3$/h)
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs VZETA
 //#IN[0] Pressure drop (Pa)
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs VIN
 //#IN[0] Pressure drop (Pa)
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs VOUT
 //#IN[0] Pressure drop (Pa)
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs DPZETA
 //#OUT[0] Pressure drop (Pa)
 //#OUT[1] Velocity (m/s), with the sign of the flow

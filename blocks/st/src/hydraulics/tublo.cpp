@@ -11,9 +11,9 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Inlet temperature ($^\circ$C)
-//#IN[1] Mass flow; 0 or a negative flow is none (kg/s)
-//#IN[2] Ambient temperature ($^\circ$C)
+//#IN[0] Inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Mass flow; 0 or a negative flow is none (kg/s); a value below 0 is warned of
+//#IN[2] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#Outputs
 //#OUT[0] Outlet temperature ($^\circ$C)
 //#OUT[1] Heat loss to the ambient (W)

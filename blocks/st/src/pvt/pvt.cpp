@@ -15,11 +15,11 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Irradiance on the module (W/m$^2$)
-//#IN[1] Ambient temperature, at which the air enters the gap ($^\circ$C)
-//#IN[2] Wind speed (m/s)
+//#IN[0] Irradiance on the module (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[1] Ambient temperature, at which the air enters the gap ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[2] Wind speed (m/s); a value outside 0 to 100 is warned of
 //#IN[3] Air velocity in the gap; at least 0.0001 is taken (m/s)
-//#IN[4] Temperature of the inside space behind the wall ($^\circ$C)
+//#IN[4] Temperature of the inside space behind the wall ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[5] Area of the element from the air inlet: its length along the flow times the gap
 // width (parameter 10) up to the point where the local temperatures are wanted and over
 // which the means go; 0 is taken as 0.001 (m$^2$)

@@ -13,23 +13,23 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Global irradiance on the collector plane (kJ/(h m$^2$))
-//#IN[1] Beam irradiance on the collector plane (kJ/(h m$^2$))
+//#IN[0] Global irradiance on the collector plane (kJ/(h m$^2$)); a value outside -180 to 5400 is warned of
+//#IN[1] Beam irradiance on the collector plane (kJ/(h m$^2$)); a value outside -180 to 5400 is warned of
 //#IN[2] Incidence angle; outside 0 to 90 the beam counts for nothing (degrees)
-//#IN[3] Zenith angle of the sun (degrees)
+//#IN[3] Zenith angle of the sun (degrees); a value outside 0 to 180 is warned of
 //#IN[4] Azimuth of the sun (degrees)
-//#IN[5] Ambient temperature ($^\circ$C)
-//#IN[6] Ambient pressure (hPa)
-//#IN[7] Relative humidity of the ambient air (\%)
-//#IN[8] Sky temperature ($^\circ$C)
-//#IN[9] Wind speed (m/s)
+//#IN[5] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[6] Ambient pressure (hPa); a value outside 300 to 1200 is warned of
+//#IN[7] Relative humidity of the ambient air (\%); a value outside 0 to 100 is warned of
+//#IN[8] Sky temperature ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[9] Wind speed (m/s); a value outside 0 to 100 is warned of
 //#IN[10] Outer convective coefficient, read unless parameter 3 is 2 (W/(m$^2$ K))
 //#IN[11] Coefficient between absorber and fluid, read unless parameter 4 is 2 (W/(m$^2$ K))
-//#IN[12] Inlet temperature of the fluid ($^\circ$C)
-//#IN[13] Mass flow of the fluid; a negative flow is none (kg/h)
+//#IN[12] Inlet temperature of the fluid ($^\circ$C); a value below -273.15 is warned of
+//#IN[13] Mass flow of the fluid; a negative flow is none (kg/h); a value below 0 is warned of
 //#IN[14] PV switch: 1 when the electricity is taken off (whole part of the input + 0.1);
 // 0 when not connected (-)
-//#IN[15] Ground temperature; 0 when not connected ($^\circ$C)
+//#IN[15] Ground temperature; 0 when not connected ($^\circ$C); a value outside -100 to 70 is warned of
 //#Outputs
 //#OUT[0] Mass flow (kg/h)
 //#OUT[1] Outlet temperature, mean over the sub-steps ($^\circ$C)

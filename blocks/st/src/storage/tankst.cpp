@@ -13,11 +13,11 @@
 //#Group 5 (delay)
 //#Details
 //#Inputs
-//#IN[0] Inlet temperature of the charging loop, the return from the collector ($^\circ$C)
-//#IN[1] Mass flow of the charging loop; a negative flow is none (kg/s)
-//#IN[2] Inlet temperature of the discharging loop, the return from the load ($^\circ$C)
-//#IN[3] Mass flow of the discharging loop; a negative flow is none (kg/s)
-//#IN[4] Ambient temperature ($^\circ$C)
+//#IN[0] Inlet temperature of the charging loop, the return from the collector ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Mass flow of the charging loop; a negative flow is none (kg/s); a value below 0 is warned of
+//#IN[2] Inlet temperature of the discharging loop, the return from the load ($^\circ$C); a value below -273.15 is warned of
+//#IN[3] Mass flow of the discharging loop; a negative flow is none (kg/s); a value below 0 is warned of
+//#IN[4] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[5] Time (s)
 //#Outputs
 //#OUT[1--201] The temperatures of the n nodes, node 1 at the top ($^\circ$C); after them
