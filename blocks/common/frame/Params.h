@@ -106,8 +106,7 @@ constexpr Optional orDefault(float fallback, Bound used) { return {true, fallbac
 // `below` and `above` complete the question "was it ...?" for a value on either side;
 // `orNone` takes 0 as well, where it stands for none (no wall, no insulation), and, with
 // `orBelow`, any value below 0 too (a heater whose air flow is 0 or below heats nothing).
-// A row
-// names its own warning in `code` where users know one already; else the frame's
+// A row names its own warning in `code` where users know one already; else the frame's
 // (frameCode::implausibleParameter) tells it.
 struct Plausible {
     Bound range = any();
@@ -169,8 +168,9 @@ inline constexpr const char* angleUnit = "given in another unit, or another angl
 // wide enough for every real plant the blocks model, and narrow enough that a unit slip
 // (kJ for J, mm for m, litres for m3, kg/h for kg/s) falls outside it.
 namespace usual {
-// Heat-transfer fluids: from about 520 J/(kg K) (argon, heavy oils near 1500, molten salts
-// 1500, water 4186) to hydrogen's 14300; a value in kJ/(kg K) is a thousand times smaller.
+// Heat-transfer fluids: from argon's 520 J/(kg K) (thermal oils and molten salts near
+// 1500 to 2700, water 4186) to hydrogen's 14300; a value in kJ/(kg K) is a thousand times
+// smaller.
 inline constexpr Plausible fluidSpecificHeat = usually(500.0f, 20000.0f, slip::kiloJoules, slip::perVolume);
 inline constexpr Plausible fluidSpecificHeatKilo = usually(0.5f, 20.0f, slip::digits, slip::joulesForKilo);
 // Solids (walls, absorbers, fins, soils): from lead's 129 to wood's 2500 and moist soils'.
@@ -186,7 +186,7 @@ inline constexpr Plausible soilDensity = usually(300.0f, 3500.0f, slip::gramsPer
 // Stores from a 10-litre vessel to the largest pit stores near 200 000 m3.
 inline constexpr Plausible tankVolume = usually(0.01f, 1.0e6f, slip::digits, slip::litres);
 // Diameters: pipes from 4 mm tubes to 3 m mains, ducts (a diameter or a side) from a
-// centimetre to 5 m, stores to pit stores..
+// centimetre to 5 m, stores to pit stores'.
 inline constexpr Plausible pipeDiameter = usually(0.004f, 3.0f, slip::digits, slip::millimetres);
 inline constexpr Plausible ductSize = usually(0.01f, 5.0f, slip::digits, slip::millimetres);
 inline constexpr Plausible tankDiameter = usually(0.1f, 200.0f, slip::digits, slip::millimetres);
