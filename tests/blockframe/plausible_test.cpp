@@ -258,6 +258,18 @@ TEST(PlausibleRanges, EveryFractionAboveOneIsRefused) {
             }
         }
     }
+    // A fraction read only in some forms is refused among the block's ties: HXEARTH's fan
+    // efficiency where the fan's heat counts.
+    for (const float v : {80.0f, 1.5f}) {
+        std::vector<float> p = vireo_test::runningParameters().at("st0031");
+        p[6] = v, p[7] = 0;  // the fan before the pipe, its heat counted
+        BlockInstance b(vireo_test::library("VireoST").block("st0031"), {.inputs = 5, .parameters = p});
+        int status = 0;
+        const auto m = vireo_test::messagesOf([&] { status = b.init(); });
+        EXPECT_GE(status, 300000) << v;
+        EXPECT_EQ(m.codes, std::vector<int>{309615}) << v;
+        ++walked;
+    }
     std::string all;
     for (const std::string& f : faults) all += "\n" + f;
     EXPECT_EQ(all, "");

@@ -182,7 +182,8 @@ struct acm_block {  // ACM
             {"UA value of the evaporator", "kW/K", block::above(0), code::badConductance},
             plausible(usual::loopFlow, {"Solution mass flow through the solution heat exchanger", "kg/s", block::finite(),
                                         code::badStartValue}),
-            {"Solution heat-exchanger coefficient", "-", block::finite(), code::badStartValue},
+            // An effectiveness: beyond 1 the weak solution would leave colder than the absorber.
+            {"Solution heat-exchanger coefficient", "-", block::fraction(), block::frameCode::badFraction},
             plausible(usual::fluidSpecificHeatKilo, {"Specific heat capacity of the generator fluid", "kJ/(kg K)",
                                                      block::above(0), code::acmBadHeatCapacity}),
             plausible(usual::fluidSpecificHeatKilo, {"Specific heat capacity of the cooling water", "kJ/(kg K)",

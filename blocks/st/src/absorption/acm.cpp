@@ -40,7 +40,7 @@
 //#BP[6] UA value of the absorber, above 0 (kW/K)
 //#BP[7] UA value of the evaporator, above 0 (kW/K)
 //#BP[8] Solution mass flow through the solution heat exchanger (kg/s); a value outside usually 0 to 200 is warned of
-//#BP[9] Solution heat-exchanger coefficient (-)
+//#BP[9] Solution heat-exchanger coefficient, 0 to 1 (-)
 //#BP[10] Specific heat capacity of the generator fluid, above 0 (kJ/(kg K)); a value outside usually 0.5 to 20 is warned of
 //#BP[11] Specific heat capacity of the cooling water, above 0 (kJ/(kg K)); a value outside usually 0.5 to 20 is warned of
 //#BP[12] Specific heat capacity of the chilled water, above 0 (kJ/(kg K)); a value outside usually 0.5 to 20 is warned of

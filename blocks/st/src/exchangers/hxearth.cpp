@@ -28,7 +28,7 @@
 //#BP[3] Soil thermal conductivity, above 0 (W/(m K))
 //#BP[4] Pipe radius, above 0 (m); a value outside usually 0.004 to 3 is warned of
 //#BP[5] Pipe length, above 0 (m); a value outside usually 0.001 to 20000 is warned of
-//#BP[6] Fan efficiency, above 0 unless parameter 8 is 2 (-)
+//#BP[6] Fan efficiency, above 0 and at most 1 unless parameter 8 is 2 (-)
 //#BP[7] Fan position: 0 before the pipe, 1 after it, 2 no fan heat (-)
 //#BP[8] Damping length of the ambient influence, above 0 (m)
 //#BP[9] Number of segments, 0 to 10000 (-)
@@ -95,7 +95,8 @@ Geometry geometry(const hxearth_block::View& b) { return {b.par<P::depth>(), b.p
 // A bound that a parameter keeps only where another one says so.
 template <int I>
 bool checkWhere(hxearth_block::View& b, block::Bound bound, block::Code code) {
-    return b.check({.parameter = I, .low = bound.low, .high = bound.high, .code = code, .aboveLow = bound.aboveLow},
+    return b.check({.parameter = I, .low = bound.low, .high = bound.high, .code = code, .aboveLow = bound.aboveLow,
+                    .name = P::table[I].name},
                    b.par<I>());
 }
 
@@ -106,7 +107,8 @@ bool hxearth_block::tiesHold(View& b) {
     bool passed = true;
     // A fan whose heat counts needs an efficiency; a building, a distance from it.
     if (b.whole<P::fanPosition>() != kNoFanHeat)
-        passed = checkWhere<P::fanEfficiency>(b, block::above(0), code::parameterNotAbove) && passed;
+        passed = checkWhere<P::fanEfficiency>(b, {.low = 0, .high = 1, .aboveLow = true}, block::frameCode::badFraction) &&
+                 passed;
     if (b.par<P::buildingResistance>() > 0.0f)
         passed = checkWhere<P::buildingDistance>(b, block::atLeast(0), code::parameterBelow) && passed;
     if (!passed) return false;
