@@ -58,7 +58,9 @@
 // frame warns that it is not taken.
 //
 // A routine with input rules (Inputs.h, `struct In` with its `rules`) gets its connected
-// inputs held to them before every step, in the view's inputsHold: a value that breaks one
+// inputs held to them before every step, a comparison or two each with the bounds as
+// constants in the code (inputHolds below; a table per name is held through the view's
+// inputsHold): a value that breaks one
 // is warned of at its first occurrence (209611) and counted, and the last call reports
 // the count (209612). The count and the inputs warned of are kept in the parameter slot's
 // higher bits.
