@@ -106,7 +106,7 @@ int main(int argc, char** argv) try {
     const auto sunae = reinterpret_cast<Sunae>(library.symbol("sunae"));
     if (sunae == nullptr) throw std::runtime_error("no sunae in the library");
     const float latitude = 39.742f, longitude = 105.179f, zone = 7.0f;
-    timed.push_back({"sunae alone, Fourier series", [&] {
+    timed.push_back({"sunae alone, Fourier series (about 0.5 degree off SPA)", [&] {
                          for (int i = 0; i < hours; ++i) {
                              const float* x = &year[std::size_t(i) * kInputs];
                              int series = 1;

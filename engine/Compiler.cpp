@@ -8,6 +8,8 @@ namespace {
 constexpr int kConstantRedefined = 204024;
 constexpr int kNoSuchBlock = 304021;
 constexpr int kNoSuchOutput = 304022;
+constexpr int kWhere = 5312;
+constexpr int kOutputZero = 204470;
 
 }  // namespace
 
@@ -35,8 +37,7 @@ void Compiler::clear() {
     blocks_.clear();
     byNumber_.clear();
     owned_.clear();
-    _errors = 0;
-    _warnings = 0;
+    resetCounts();
 }
 
 void Compiler::compile(std::string fileName, std::string openAs) {
@@ -92,6 +93,11 @@ Constant* Compiler::getConstHandle(const String& name) {
     return c;
 }
 
+void Compiler::reportPlace(const SimulatorBlock& reader, const Input& reference) const {
+    if (reference.line > 0) vireoMessage(kWhere, String(reference.file), reference.line);
+    else reader.reportPlace();
+}
+
 void Compiler::checkInputsAndParameters() {
     for (SimulatorBlock* b = blocks_.first(); b != nullptr; b = blocks_.next()) {
         blocks_.savePos();
@@ -101,16 +107,24 @@ void Compiler::checkInputsAndParameters() {
                 SimulatorBlock* s = getSimulatorBlock(r->blkNum());
                 if (s == nullptr) {
                     vireoMessage(kNoSuchBlock, b->number(), r->blkNum());
-                    b->reportPlace();
+                    reportPlace(*b, *r);
                     continue;
                 }
                 if (s->record() != nullptr && r->ioNum() > s->record()->outputCount) {
-                    vireoMessage(kNoSuchOutput, b->number(), r->blkNum(), r->ioNum(), s->record()->outputCount);
-                    b->reportPlace();
+                    vireoMessage(kNoSuchOutput, {b->name().str(), s->name().str(), r->text()},
+                                 {b->number(), r->blkNum(), r->ioNum(), s->record()->outputCount});
+                    reportPlace(*b, *r);
                     continue;
                 }
                 r->source = s;
                 if (s->group() != group::kConstantSource) s->addSuccessor(b);
+                // Legal, and the first output; but a model that counts outputs from 0 reads
+                // every other reference one output early.
+                if (r->outputWrittenAsZero()) {
+                    vireoMessage(kOutputZero, {b->name().str(), s->name().str(), r->text()},
+                                 {b->number(), r->blkNum()});
+                    reportPlace(*b, *r);
+                }
             }
         }
         blocks_.restorePos();

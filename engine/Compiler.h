@@ -37,6 +37,10 @@ public:
     SimulatorBlock* getSimulatorBlock(int number) const;
     void checkInputsAndParameters();
 
+    // Message 5312 with where the reference is written (the reading block's statement
+    // for a reference made without a place).
+    void reportPlace(const SimulatorBlock& reader, const Input& reference) const;
+
     SimulatorBlockList& blocks() { return blocks_; }
     // How many blocks the model made, wherever they stand now.
     unsigned numberOfBlocks() const { return static_cast<unsigned>(owned_.size()); }

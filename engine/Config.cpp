@@ -17,6 +17,7 @@ constexpr int kDirectoryNotCreated = 204901;
 constexpr int kBridgeNotOpened = 204902;
 constexpr int kUserBlockDirectoryMade = 104901;
 constexpr int kUnknownOption = 304034;
+constexpr int kSecondModelFile = 304461;
 constexpr int kUserBlockKind = 10;
 
 std::string currentDirectory() {
@@ -36,7 +37,12 @@ Config::Config(long host, int* runBit, int argc, char** argv)
         const char* arg = argv[k];
         if (arg == nullptr) continue;
         if (arg[0] != '-') {
-            setModelFile(arg);
+            if (modelFile_.empty()) {
+                setModelFile(arg);
+            } else {
+                vireoMessage(kSecondModelFile, {std::string(arg), modelFile_}, 0);
+                secondModelFile_ = true;
+            }
             continue;
         }
         switch (arg[1] | 0x20) {  // upper and lower case alike; the rest is ignored
@@ -87,8 +93,7 @@ void Config::setModelFile(const std::string& arg) {
     for (char& c : modelFileType_)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 
-    // Relative to where the process started, not to the model directory an earlier
-    // model-file argument moved into.
+    // Relative to where the process started: the working directory is moved to the model's.
     fs::path absolute = given.is_absolute() ? given : fs::path(startDirectory_) / given;
     modelPath_ = absolute.lexically_normal().string();
     const std::string parent = fs::path(modelPath_).parent_path().string();

@@ -42,6 +42,11 @@ public:
     // call then does nothing else (a mistyped option must not run a model as if it were
     // absent).
     bool unknownOption() const { return unknownOption_; }
+    // A second model file: the engine runs one model a call, and running only one of two
+    // named would leave the user believing both ran. Reported like an unknown option.
+    bool secondModelFile() const { return secondModelFile_; }
+    // The command line asks for something the engine does not do: nothing else is done.
+    bool commandLineRefused() const { return unknownOption_ || secondModelFile_; }
 
     // The bridge library's file name; looked for in the directory the process started in.
     static constexpr const char* kBridgeLibrary = "libVireoBridge.so";
@@ -71,6 +76,7 @@ private:
     bool showComponents_ = false;
     bool suppressCompilingM_ = false;
     bool unknownOption_ = false;
+    bool secondModelFile_ = false;
     bool ok_ = false;
 };
 

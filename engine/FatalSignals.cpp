@@ -1,15 +1,63 @@
 #include "FatalSignals.h"
 
+#include <time.h>
+
+#include <cstdint>
+#include <cstdlib>
 #include <iterator>
 
 namespace fatal {
 
 namespace {
 
-struct sigaction previous[std::size(kSignals)];
+// The action each signal had before the watch, for the signals the watch took.
+struct sigaction previous[NSIG];
+bool taken[NSIG];
 alignas(16) char handlerStack[256 * 1024];
 
+// The ticker's timer and signal; 0 while none lives.
+timer_t tickTimer;
+volatile sig_atomic_t tickSignal = 0;
+// What the timer sends with each tick, to tell its ticks from the same signal sent by
+// another program.
+int tickMark;
+
+// The handler of exit() and quick_exit(). Exit handlers run last-registered first and
+// cannot be taken back: each watch registers anew, so that its handler runs before the
+// destructors of every library loaded until then, and only the newest registration calls
+// the handler.
+void (*volatile exitHandler)(int) = nullptr;
+std::uintptr_t exitGeneration = 0;
+bool quickExitHooked = false;
+
+extern "C" void exitSeen(int status, void* generation) {
+    if (reinterpret_cast<std::uintptr_t>(generation) != exitGeneration) return;
+    if (void (*h)(int) = exitHandler) h(status);
+}
+
+extern "C" void quickExitSeen() {
+    if (void (*h)(int) = exitHandler) h(-1);
+}
+
 }  // namespace
+
+void Watch::take(const struct sigaction& action, bool endings) {
+    for (const int s : kSignals) {
+        sigaction(s, &action, &previous[s]);
+        taken[s] = true;
+    }
+    if (!endings) return;
+    int signals[64];
+    const int n = vireo_tools::endingSignals(signals);
+    for (int k = 0; k < n; ++k) {
+        const int s = signals[k];
+        struct sigaction now {};
+        // The host's own handler, or its choice to ignore the signal, stands.
+        if (sigaction(s, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
+        sigaction(s, &action, &previous[s]);
+        taken[s] = true;
+    }
+}
 
 Watch::Watch(void (*handler)(int)) {
     stack_t own{};
@@ -21,7 +69,20 @@ Watch::Watch(void (*handler)(int)) {
     sigemptyset(&action.sa_mask);
     // SA_NODEFER: the signal raised again from the handler is delivered at once.
     action.sa_flags = SA_NODEFER | (ownStack_ ? SA_ONSTACK : 0);
-    for (std::size_t k = 0; k < std::size(kSignals); ++k) sigaction(kSignals[k], &action, &previous[k]);
+    take(action, false);
+}
+
+Watch::Watch(void (*handler)(int, siginfo_t*, void*)) {
+    stack_t own{};
+    own.ss_sp = handlerStack;
+    own.ss_size = sizeof handlerStack;
+    ownStack_ = sigaltstack(&own, &previousStack_) == 0;
+    struct sigaction action {};
+    action.sa_sigaction = handler;
+    sigemptyset(&action.sa_mask);
+    // SA_RESTART: a tick of the ticker does not cut a block's read or write short.
+    action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_RESTART | (ownStack_ ? SA_ONSTACK : 0);
+    take(action, true);
 }
 
 Watch::~Watch() {
@@ -30,7 +91,11 @@ Watch::~Watch() {
 }
 
 void restorePrevious() {
-    for (std::size_t k = 0; k < std::size(kSignals); ++k) sigaction(kSignals[k], &previous[k], nullptr);
+    for (int s = 1; s < NSIG; ++s) {
+        if (!taken[s]) continue;
+        sigaction(s, &previous[s], nullptr);
+        taken[s] = false;
+    }
 }
 
 void endWith(int signal) {
@@ -38,7 +103,61 @@ void endWith(int signal) {
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
     sigaction(signal, &byDefault, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
     raise(signal);
+    // A signal whose default is to be ignored (none that reaches here): the process ends
+    // all the same, with the status the shell would show.
+    _exit(128 + signal);
 }
+
+Ticker::Ticker() {
+    // The highest real-time signal the watch took: one that nothing else in the process
+    // handles.
+    int signal = 0;
+    for (int s = SIGRTMAX; s >= SIGRTMIN && signal == 0; --s)
+        if (taken[s]) signal = s;
+    if (signal == 0) return;
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = signal;
+    event.sigev_value.sival_ptr = &tickMark;
+    if (timer_create(CLOCK_MONOTONIC, &event, &tickTimer) != 0) return;
+    itimerspec every{};
+    every.it_interval.tv_nsec = 250'000'000;
+    every.it_value.tv_nsec = 250'000'000;
+    tickSignal = signal;
+    if (timer_settime(tickTimer, 0, &every, nullptr) != 0) {
+        tickSignal = 0;
+        timer_delete(tickTimer);
+    }
+}
+
+Ticker::~Ticker() {
+    if (tickSignal == 0) return;
+    tickSignal = 0;
+    timer_delete(tickTimer);
+}
+
+bool Ticker::isTick(int signal, const siginfo_t* info) {
+    return tickSignal != 0 && signal == tickSignal && info != nullptr && info->si_code == SI_TIMER &&
+           info->si_value.sival_ptr == &tickMark;
+}
+
+void Ticker::silence() {
+    if (tickSignal == 0) return;
+    const itimerspec never{};
+    timer_settime(tickTimer, 0, &never, nullptr);
+}
+
+ExitWatch::ExitWatch(void (*handler)(int)) : previous_(exitHandler) {
+    if (on_exit(exitSeen, reinterpret_cast<void*>(exitGeneration + 1)) == 0) ++exitGeneration;
+    if (!quickExitHooked) quickExitHooked = at_quick_exit(quickExitSeen) == 0;
+    exitHandler = handler;
+}
+
+ExitWatch::~ExitWatch() { exitHandler = previous_; }
 
 }  // namespace fatal

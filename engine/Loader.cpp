@@ -174,12 +174,26 @@ extern "C" void onFatalSignal(int signal) {
     raise(signal);
 }
 
-// Names the function about to be identified.
+// A library that calls exit() (or quick_exit()) while it is loaded or identified: the
+// same line, and a status that is not 0 (the command did not do what it was asked).
+extern "C" void onIdentificationExit(int status) {
+    ssize_t written = write(STDERR_FILENO, line, lineLength);
+    (void)written;
+    std::fflush(nullptr);
+    _exit(status > 0 && (status & 0xff) != 0 ? status & 0xff : 1);
+}
+
+// Names the function about to be identified (or, with none, the library about to be
+// loaded: its own start-up code runs then).
 void describe(const std::string& library, const std::string& function) {
-    const int n = std::snprintf(line, sizeof line,
-                                "vireo: the block library %s ended the process while its block function %s "
-                                "was identified\n",
-                                library.c_str(), function.c_str());
+    const int n = function.empty()
+                      ? std::snprintf(line, sizeof line,
+                                      "vireo: the block library %s ended the process while it was loaded\n",
+                                      library.c_str())
+                      : std::snprintf(line, sizeof line,
+                                      "vireo: the block library %s ended the process while its block function %s "
+                                      "was identified\n",
+                                      library.c_str(), function.c_str());
     lineLength = n < 0 ? 0 : (static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
     if (lineLength > 0) line[lineLength - 1] = '\n';
 }
@@ -245,7 +259,14 @@ void Loader::load_blocks_in_path(char* directory) {
         // ever or read what was never a library.
         if (!fs::is_regular_file(entry, ec)) continue;
         const std::string path = entry.string();
-        void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_GLOBAL);
+        void* handle = nullptr;
+        {
+            std::fflush(stdout);
+            identification::describe(path, {});
+            const fatal::Watch watch(identification::onFatalSignal);
+            const fatal::ExitWatch exits(identification::onIdentificationExit);
+            handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_GLOBAL);
+        }
         if (handle == nullptr) continue;
         loadLibrary(handle, path);
     }
@@ -271,6 +292,7 @@ void Loader::loadLibrary(void* handle, const std::string& path) {
     // What was written so far must not be lost if a block ends the process.
     std::fflush(stdout);
     const fatal::Watch watch(identification::onFatalSignal);
+    const fatal::ExitWatch exits(identification::onIdentificationExit);
     for (const std::string& name : names) {
         if (!isBlockName(name)) continue;
         holdsBlocks = true;

@@ -125,13 +125,20 @@ bool leadingInt(const char* text, int& value) {
     return inRange;
 }
 
+std::string Input::text() const {
+    if (!written_.empty()) return written_;
+    return (negate_ != 0 ? "-" : "") + std::to_string(blockNumber_) + "." + std::to_string(outputNumber_);
+}
+
 InsInOut::InsInOut(const String& text) {
+    written_ = text.str();
     int n = 0;
     int m = 0;
     const unsigned point = text.charPos('.', 1);
     if (point > 0) {
         inRange_ = leadingInt(text.left(point - 1).buffer(), n);
         inRange_ = leadingInt(text.mid(point + 1, text.length()).buffer(), m) && inRange_;
+        outputZero_ = m == 0;
         if (m == 0) m = 1;
     } else {
         inRange_ = leadingInt(text.buffer(), n);

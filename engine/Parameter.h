@@ -6,6 +6,7 @@
 #include "List.h"
 #include "String.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -34,6 +35,16 @@ public:
     const float* realValue() const;
     const String& stringValue() const;
     const Constant* constHandle() const { return constant_ != 0 ? slot_.handle : nullptr; }
+
+    // Where a name that stands for a constant is written, for the advice that follows a
+    // message about it.
+    struct Written {
+        std::string file;
+        int line = 0;
+        bool startsLine = false;  // the first token of its line
+        std::string word;         // the name and what follows it up to white space or a separator
+    };
+    std::shared_ptr<const Written> written;
 
 protected:
     int kind_ = kUndefined;
@@ -100,11 +111,21 @@ public:
     int negate() const { return negate_; }
 
     SimulatorBlock* source = nullptr;  // set by the compiler's input check; not owned
+    // Where the reference is written, for the messages about it: a block statement may run
+    // over several lines, and an include in the middle of it over several files.
+    std::string file;
+    int line = 0;
+    // The reference as the model writes it, such as "2.5" or "-3.1".
+    std::string text() const;
+    // Written with output 0 ("2.0", or "2." with none): read as output 1.
+    bool outputWrittenAsZero() const { return outputZero_; }
 
 protected:
     int blockNumber_ = 0;
     int outputNumber_ = 1;
     int negate_ = 0;
+    bool outputZero_ = false;
+    std::string written_;
 };
 
 // An input reference made from its text: "n" (output 1 of block n), "n.m" (output m),

@@ -18,6 +18,9 @@ public:
     // registry).
     static std::string firstBlockDirectory();
     static std::string secondBlockDirectory();
+    // The installed block name nearest to a name no block carries (a letter left out, added,
+    // changed or two swapped, in a name of five letters; more in a longer one), or empty.
+    static std::string nearestBlockName(const String& name);
 };
 
 #endif

@@ -16,6 +16,36 @@ int RootClass::_progress = 0;
 int RootClass::_progressMemo = 0;
 std::int64_t RootClass::_totalNumberOfTimerCalls = 1;
 std::int64_t RootClass::_leftNumberOfTimerCalls = 1;
+int RootClass::sentErrors_ = 0;
+int RootClass::sentWarnings_ = 0;
+int RootClass::takenErrors_ = 0;
+int RootClass::takenWarnings_ = 0;
+int RootClass::takenSentErrors_ = 0;
+int RootClass::takenSentWarnings_ = 0;
+
+void RootClass::countBlockMessages() {
+    const int errors = *vireo_tools_error_counter();
+    const int warnings = *vireo_tools_warning_counter();
+    // The utility library counts every message it writes, the engine's among them. (Fewer
+    // than the engine sent: its count was reset, and nothing is taken up this time.)
+    const int newErrors = (errors - takenErrors_) - (sentErrors_ - takenSentErrors_);
+    const int newWarnings = (warnings - takenWarnings_) - (sentWarnings_ - takenSentWarnings_);
+    if (newErrors > 0) _errors += newErrors;
+    if (newWarnings > 0) _warnings += newWarnings;
+    takenErrors_ = errors;
+    takenWarnings_ = warnings;
+    takenSentErrors_ = sentErrors_;
+    takenSentWarnings_ = sentWarnings_;
+}
+
+void RootClass::resetCounts() {
+    _errors = 0;
+    _warnings = 0;
+    takenErrors_ = *vireo_tools_error_counter();
+    takenWarnings_ = *vireo_tools_warning_counter();
+    takenSentErrors_ = sentErrors_;
+    takenSentWarnings_ = sentWarnings_;
+}
 
 void RootClass::setRow(int row, const char* text, std::size_t n) {
     // A text never reaches past its row: longer ones are cut.
@@ -27,8 +57,13 @@ void RootClass::setRow(int row, const char* text, std::size_t n) {
 void RootClass::send(int code) {
     iarr[0] = code;
     msg(iarr, rarr, &sarr[0][0], kRowLength);
-    if (code > 299999) ++_errors;
-    else if (code >= 200000) ++_warnings;
+    if (code > 299999) {
+        ++_errors;
+        ++sentErrors_;
+    } else if (code >= 200000) {
+        ++_warnings;
+        ++sentWarnings_;
+    }
 }
 
 void RootClass::vireoMessage(int code) const { send(code); }
@@ -90,6 +125,20 @@ void RootClass::vireoMessage(int code, float x) const {
 
 void RootClass::vireoMessage(int code, std::initializer_list<std::string> texts, int a) const {
     iarr[1] = a;
+    int row = 0;
+    for (const std::string& t : texts) {
+        if (row == 10) break;
+        setRow(row++, t.data(), t.size());
+    }
+    send(code);
+}
+
+void RootClass::vireoMessage(int code, std::initializer_list<std::string> texts, std::initializer_list<int> ints) const {
+    int slot = 1;
+    for (const int v : ints) {
+        if (slot == 16) break;
+        iarr[slot++] = v;
+    }
     int row = 0;
     for (const std::string& t : texts) {
         if (row == 10) break;

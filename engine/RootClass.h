@@ -29,6 +29,8 @@ public:
     void vireoMessage(int code, float x) const;
     // Texts into rows 0, 1, ... (at most 10), and a into iarr[1].
     void vireoMessage(int code, std::initializer_list<std::string> texts, int a) const;
+    // Texts into rows 0, 1, ... (at most 10), integers into iarr[1], iarr[2], ... (at most 15).
+    void vireoMessage(int code, std::initializer_list<std::string> texts, std::initializer_list<int> ints) const;
 
     // Sends a text of any length as message lines of at most 78 characters; returns the
     // number of characters consumed.
@@ -44,6 +46,12 @@ public:
 
     static int _errors;
     static int _warnings;
+    // Adds to the counts the errors and warnings that reached the user since the last time
+    // without the engine's sending them (the messages of blocks and of the routines they
+    // call, in any call), so that the summary counts every message shown.
+    static void countBlockMessages();
+    // The counts start again from 0, and so does what countBlockMessages takes up.
+    static void resetCounts();
     static int _progress;
     static int _progressMemo;
     static std::int64_t _totalNumberOfTimerCalls;
@@ -52,6 +60,15 @@ public:
 private:
     static void setRow(int row, const char* text, std::size_t n);
     static void send(int code);
+
+    // The engine's own messages, and where both counts stood when the messages of blocks
+    // were last taken up.
+    static int sentErrors_;
+    static int sentWarnings_;
+    static int takenErrors_;
+    static int takenWarnings_;
+    static int takenSentErrors_;
+    static int takenSentWarnings_;
 };
 
 #endif

@@ -13,8 +13,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -30,10 +32,17 @@ constexpr int kFileTypeRefused = 304026;
 constexpr int kAcceptedTypes = 304027;
 constexpr int kSecondFreeTimer = 304040;
 constexpr int kCycle = 304047;
+constexpr int kCycleMember = 104710;
 constexpr int kNotAllInitialised = 304032;
+constexpr int kBeyondOutputsInUse = 304460;
+constexpr int kNoTimer = 104462;
+constexpr int kChangeBeyondParameters = 204471;
+constexpr int kChangeOfUnusedConstant = 204472;
 
 constexpr int kProcessEnds = 404902;
 constexpr int kProcessCrashes = 404903;
+constexpr int kProcessExits = 404690;
+constexpr int kBlockThrew = 404691;
 
 constexpr int kNoSuchChange = 5301;
 constexpr int kLastWarning = 299999;
@@ -130,14 +139,17 @@ extern "C" void reportProcessEnd() {
                     b->number());
 }
 
-// A fatal signal in the middle of the run (a block that crashed): the rows the blocks
-// hold are written, and one line names the block in call, before the signal ends the
-// process as it would have. Made in static storage and written with write(2) alone.
+// A signal that ends the process in the middle of the run (a block that crashed, a timer
+// or a limit that nothing else takes, a stop that the run did not answer), or an exit()
+// that a block calls: the rows the blocks hold are written, and one line names the block
+// in call and where the run was, before the process ends as it would have. Made in static
+// storage and written with write(2) alone.
 namespace crash {
 
 CallDescription call;
 int ints[16];
 char rows[6][kRow];
+Row cause;
 
 std::string_view signalName(int signal) {
     switch (signal) {
@@ -146,7 +158,45 @@ std::string_view signalName(int signal) {
         case SIGFPE: return "SIGFPE (an arithmetic fault)";
         case SIGILL: return "SIGILL (an illegal instruction)";
         case SIGABRT: return "SIGABRT (an abort)";
-        default: return "a fatal signal";
+        case SIGTRAP: return "SIGTRAP (a trap)";
+        case SIGSYS: return "SIGSYS (a refused system call)";
+        case SIGHUP: return "SIGHUP (the terminal hung up)";
+        case SIGINT: return "SIGINT (an interrupt, Ctrl-C)";
+        case SIGQUIT: return "SIGQUIT (a quit, Ctrl-\\)";
+        case SIGTERM: return "SIGTERM (a request to end)";
+        case SIGUSR1: return "SIGUSR1 (a user signal)";
+        case SIGUSR2: return "SIGUSR2 (a user signal)";
+        case SIGPIPE: return "SIGPIPE (a pipe whose reader has gone)";
+        case SIGALRM: return "SIGALRM (an alarm clock)";
+        case SIGSTKFLT: return "SIGSTKFLT (a stack fault)";
+        case SIGXCPU: return "SIGXCPU (the CPU-time limit)";
+        case SIGXFSZ: return "SIGXFSZ (the file-size limit)";
+        case SIGVTALRM: return "SIGVTALRM (a virtual-time alarm)";
+        case SIGPROF: return "SIGPROF (a profiling timer)";
+        case SIGIO: return "SIGIO (input or output is possible)";
+        case SIGPWR: return "SIGPWR (a power failure)";
+        default: return {};
+    }
+}
+
+// What the signal is, and who sent it when another process did.
+void describeCause(int signal, const siginfo_t* info, bool unanswered) {
+    cause.resize(0);
+    if (const std::string_view name = signalName(signal); !name.empty()) {
+        cause.append(name);
+    } else if (signal >= SIGRTMIN && signal <= SIGRTMAX) {
+        cause.append("SIGRTMIN+");
+        cause.appendNumber(signal - SIGRTMIN);
+        cause.append(" (a real-time signal)");
+    } else {
+        cause.append("a fatal signal");
+    }
+    if (unanswered) {
+        cause.append(", a stop that the run did not answer within a second");
+    } else if (info != nullptr && (info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL) &&
+               info->si_pid != getpid()) {
+        cause.append(", sent by process ");
+        cause.appendNumber(static_cast<long>(info->si_pid));
     }
 }
 
@@ -156,6 +206,19 @@ void setRow(int row, std::string_view text) {
     std::memset(rows[row] + n, ' ', kRow - n);
 }
 
+// Names the block in call in the message `code`, the sixth text being `cause`.
+void nameBlockInCall(int code, int extra) {
+    SimulatorBlock* b = SimulatorBlock::calling();
+    if (b == nullptr) return;
+    call.describe(b);
+    for (int k = 0; k < 5; ++k) setRow(k, call.rows[k]);
+    setRow(5, cause);
+    ints[0] = code;
+    ints[1] = b->number();
+    ints[2] = extra;
+    vireo_tools_last_message(ints, nullptr, &rows[0][0], kRow);
+}
+
 // How far the handler got, and the signal that brought it first. Results that the crash
 // ruined may crash in turn as they are written, which brings the handler back (or, for a
 // holder that keeps the signals back while it writes, ends the process): the block is
@@ -163,19 +226,13 @@ void setRow(int row, std::string_view text) {
 volatile sig_atomic_t stage = 0;
 volatile sig_atomic_t firstSignal = 0;
 
-extern "C" void onBlockCrash(int signal) {
+void endRun(int signal, const siginfo_t* info, bool unanswered) {
     stage = stage + 1;
     if (stage == 1) {
+        fatal::Ticker::silence();
         firstSignal = signal;
-        if (SimulatorBlock* b = SimulatorBlock::calling()) {
-            call.describe(b);
-            for (int k = 0; k < 5; ++k) setRow(k, call.rows[k]);
-            setRow(5, signalName(signal));
-            ints[0] = kProcessCrashes;
-            ints[1] = b->number();
-            ints[2] = signal;
-            vireo_tools_last_message(ints, nullptr, &rows[0][0], kRow);
-        }
+        describeCause(signal, info, unanswered);
+        nameBlockInCall(kProcessCrashes, signal);
         stage = 2;
     }
     if (stage == 2) {
@@ -183,6 +240,77 @@ extern "C" void onBlockCrash(int signal) {
         vireo_tools_write_pending();
     }
     fatal::endWith(firstSignal);
+}
+
+// A stop that the run does not answer: the host's flag (or its stop signal) says stop, and
+// no call has come back for about a second, a block that hangs in its call or a write
+// that waits on a reader who takes nothing. The run then ends the way a crash does.
+namespace unanswered {
+
+const volatile int* runFlag = nullptr;
+// Counted by the engine at every call it makes outside its steps, and as it leaves its
+// steps for a stop: a count that does not move is a call that does not come back.
+volatile sig_atomic_t answered = 0;
+// Set when a stop has waited two seconds for the step to end: a step that long (or one
+// that never ends, its calls coming back all the while) is cut short.
+volatile sig_atomic_t cutStep = 0;
+sig_atomic_t seen = 0;
+sig_atomic_t quiet = 0;
+sig_atomic_t since = 0;
+constexpr int kQuietTicks = 4;  // of a quarter second
+constexpr int kCutTicks = 8;
+
+void begin(const volatile int* flag) {
+    runFlag = flag;
+    answered = 0;
+    cutStep = 0;
+    seen = quiet = since = 0;
+}
+
+void tick() {
+    if (stage != 0) return;
+    const bool asked = (runFlag != nullptr && *runFlag == 0) || vireo_tools_stop_signal() != 0;
+    if (!asked) {
+        quiet = since = 0;
+        return;
+    }
+    if (++since >= kCutTicks) cutStep = 1;
+    if (answered != seen) {
+        seen = answered;
+        quiet = 0;
+        return;
+    }
+    if (++quiet < kQuietTicks) return;
+    const int signal = vireo_tools_stop_signal();
+    endRun(signal != 0 ? signal : SIGTERM, nullptr, true);
+}
+
+}  // namespace unanswered
+
+extern "C" void onRunSignal(int signal, siginfo_t* info, void*) {
+    if (fatal::Ticker::isTick(signal, info)) return unanswered::tick();
+    endRun(signal, info, false);
+}
+
+// A block calls exit() (or quick_exit()): the same as a crash, with the status it gave,
+// or 1 where that says success, or is not known: the run did not end as a run ends.
+extern "C" void onBlockExit(int status) {
+    if (stage != 0) return;
+    stage = 3;
+    fatal::Ticker::silence();
+    cause.resize(0);
+    if (status < 0) {
+        cause.append("quick_exit()");
+    } else {
+        cause.append("exit(");
+        cause.appendNumber(status);
+        cause.append(")");
+    }
+    const int code = status < 0 ? 1 : (status & 0xff) != 0 ? status & 0xff : 1;
+    nameBlockInCall(kProcessExits, code);
+    vireo_tools_write_pending();
+    std::fflush(nullptr);
+    _exit(code);
 }
 
 }  // namespace crash
@@ -205,6 +333,9 @@ Simulator::~Simulator() {
     if (running == this) {
         running = nullptr;
         vireo_tools_on_process_end(nullptr);
+        // The host's flag is the host's: nothing reads it once the run is over.
+        vireo_tools_set_run_flag(nullptr);
+        crash::unanswered::runFlag = nullptr;
     }
     Simulator::clear();
 }
@@ -263,34 +394,79 @@ void Simulator::execute() {
     checkModel();
     sort();
     if (_errors == 0) {
-        // From the first block call to the last: a block that crashes is named, and the
-        // rows held before are kept.
+        // From the first block call to the last: a block that crashes, exits, lets an
+        // exception out, or hangs after a stop is named, and the rows held before are kept.
         vireo_tools_prepare_last_message();
-        const fatal::Watch watch(crash::onBlockCrash);
-        init();
-        const bool initFailed = _errors != 0;
-        if (conf->showCalculationList()) {
-            showCalculationList();
-            tini();
-            vireoMessage(kBye);
-            return;
-        }
-        if (initFailed) {
-            vireoMessage(kSummary, _errors, _warnings);
-            tini();
-        } else {
-            vireoMessage(kSummary, 0, _warnings);
-            if (conf->syntaxCheck()) {
-                tini();
-                vireoMessage(kBye);
-                return;
-            }
-            vireoMessage(kRunning, conf->vireoVersion());
-            simulate();
+        crash::unanswered::begin(conf->runFlag());
+        const fatal::Watch watch(crash::onRunSignal);
+        const fatal::ExitWatch exits(crash::onBlockExit);
+        const fatal::Ticker ticks;
+        try {
+            if (!callBlocks()) return;
+        } catch (const std::exception& e) {
+            return blockThrew(e.what());
+        } catch (...) {
+            return blockThrew("an exception that is no std::exception");
         }
     }
     vireoMessage(conf->runBit() == 1 ? kEndOfRun : kRunStopped);
     vireoMessage(kBye);
+}
+
+bool Simulator::callBlocks() {
+    init();
+    const bool initFailed = _errors != 0;
+    if (conf->showCalculationList()) {
+        showCalculationList();
+        tini();
+        vireoMessage(kBye);
+        return false;
+    }
+    if (initFailed) {
+        vireoMessage(kSummary, _errors, _warnings);
+        tini();
+    } else {
+        vireoMessage(kSummary, 0, _warnings);
+        if (conf->syntaxCheck()) {
+            tini();
+            vireoMessage(kBye);
+            return false;
+        }
+        // Legal (a model of properties needs no clock), but a model meant to run over
+        // time that lacks its CALENDAR would end after one pass with nothing said.
+        if (freeTimer_ == nullptr) vireoMessage(kNoTimer);
+        vireoMessage(kRunning, conf->vireoVersion());
+        const int errorsBefore = _errors, warningsBefore = _warnings;
+        simulate();
+        countBlockMessages();
+        // What the run itself reported is summed up as well: the summary before it
+        // could not count it.
+        if (_errors != errorsBefore || _warnings != warningsBefore) vireoMessage(kSummary, _errors, _warnings);
+    }
+    return true;
+}
+
+void Simulator::blockThrew(const char* what) {
+    // The block's call was left half done: the run ends there. The blocks still get their
+    // last calls, so that their files are closed with every row they made; one that lets
+    // an exception out of that call as well leaves what it holds to the write-out after.
+    SimulatorBlock* b = SimulatorBlock::calling();
+    if (b != nullptr) {
+        static CallDescription call;
+        call.describe(b);
+        const auto text = [](const Row& r) { return std::string(std::string_view(r)); };
+        b->vireoMessage(kBlockThrew,
+                        {text(call.rows[0]), text(call.rows[1]), text(call.rows[2]), text(call.rows[3]),
+                         text(call.rows[4]), std::string(what != nullptr ? what : "")},
+                        b->number());
+    }
+    for (SimulatorBlock* last = model_.first(); last != nullptr; last = model_.next()) {
+        try {
+            last->tini();
+        } catch (...) {
+        }
+    }
+    vireo_tools_write_pending();
 }
 
 void Simulator::simulate() {
@@ -309,9 +485,14 @@ void Simulator::simulate() {
         if (flag == -1) vireo_tools_write_pending();
         while (flag == -1) {
             sleep(1);  // a signal may end it early; the flag is read again either way
+            crash::unanswered::answered = crash::unanswered::answered + 1;
             flag = *runFlag;
         }
+        SimulatorBlock* const passAt = run.iterating ? run.iterationStop : nullptr;
         if (flag == 0) {
+            // A stop takes effect between steps: the step under way is made to its end, so
+            // that every file of the run ends at the same step.
+            if (run.stop == 0 && run.begun) finishStep(current, passAt, run);
             // Whatever the blocks answer in the pass that follows, it is the last one: a
             // block that keeps withdrawing the end must not keep a stopped run alive.
             run.stop = 1;
@@ -326,7 +507,6 @@ void Simulator::simulate() {
         // A link that leads nowhere (a block withdrew the end along it), or the end of the
         // sub-model of an iteration that resumed the run: an end-of-run pass decides how
         // the run goes on.
-        SimulatorBlock* const passAt = run.iterating ? run.iterationStop : nullptr;
         if (current == nullptr || current == passAt) {
             run.stop = 1;
             run.iterating = false;
@@ -340,6 +520,7 @@ void Simulator::simulate() {
         // answered, not around every step.
         int reportedBefore = *reportedErrors;
         SimulatorBlock::enteringSteps();
+        run.begun = true;
         for (;;) {
             int status = 0;
             SimulatorBlock* const called = current;
@@ -366,9 +547,38 @@ void Simulator::simulate() {
     }
 }
 
+bool Simulator::atStepStart(const SimulatorBlock* b) const {
+    // The free timer starts every step; without one, the timers of the sub-models start
+    // theirs, and a model without timers has one step, the list.
+    return freeTimer_ != nullptr ? b == freeTimer_ : isTimer(b->group());
+}
+
+void Simulator::finishStep(SimulatorBlock*& current, SimulatorBlock* passAt, RunState& run) {
+    const int* const reportedErrors = vireo_tools_error_counter();
+    for (;;) {
+        crash::unanswered::answered = crash::unanswered::answered + 1;
+        if (current == nullptr || current == passAt || atStepStart(current)) return;
+        // A step that takes seconds, or never ends while its calls come back, is cut
+        // short: the stop must end the run.
+        if (crash::unanswered::cutStep != 0) return;
+        int stop = 0;
+        int status = 0;
+        const int reportedBefore = *reportedErrors;
+        SimulatorBlock* const called = current;
+        current = current->step(stop, status);
+        if (status > kLastWarning) [[unlikely]]
+            called->countAnsweredError(status, reportedBefore, callMode::kStep);
+        if (stop != 0) {
+            run.stop = 1;
+            return;
+        }
+    }
+}
+
 bool Simulator::endOfRunPass(RunState& run) {
     const unsigned length = model_.length();
     for (unsigned k = run.resume; k <= length; ++k) {
+        crash::unanswered::answered = crash::unanswered::answered + 1;
         SimulatorBlock* b = model_[k];
         SimulatorBlock* noted = b->next;
         int status = 0;
@@ -422,13 +632,20 @@ void Simulator::changeBlockParameter(int blockNumber, int index, float value, ch
     for (unsigned i = 1; i <= model_.length(); ++i) {
         SimulatorBlock* b = model_[i];
         if (b->number() != blockNumber) continue;
+        int reals = 0;
+        bool changed = false;
         forEachReal(b, [&](Parameter&, float& slot, int k) {
+            reals = k;
             if (k != index) return true;
             slot = value;
             b->markParametersChanged();
+            changed = true;
             return false;
         });
-        return;  // an index beyond the block's real parameters changes nothing
+        // An index beyond the block's real parameters changes nothing: an editor and a
+        // model that disagree about the block's parameters, which the user should hear of.
+        if (!changed) vireoMessage(kChangeBeyondParameters, {b->name().str()}, {b->number(), index, reals});
+        return;
     }
 
     if (index != 1) {
@@ -437,20 +654,24 @@ void Simulator::changeBlockParameter(int blockNumber, int index, float value, ch
     }
     // The editor's text holds at most 80 characters and need not end with a NUL.
     const std::size_t length = text != nullptr ? strnlen(text, kPollTextLength) : 0;
+    bool used = false;
     for (unsigned i = 1; i <= model_.length(); ++i) {
         forEachReal(model_[i], [&](Parameter& p, float& slot, int) {
             const Constant* c = p.constHandle();
             if (c != nullptr && c->name().length() == length && std::memcmp(c->name().buffer(), text, length) == 0) {
                 slot = value;
                 model_[i]->markParametersChanged();
+                used = true;
             }
             return true;
         });
     }
+    if (!used) vireoMessage(kChangeOfUnusedConstant, std::string(text != nullptr ? text : "", length));
 }
 
 void Simulator::checkModel() {
     freeTimer_ = nullptr;
+    std::vector<LoopBlock*> loops;
     SimulatorBlock* b = blocks_.first();
     while (b != nullptr) {
         bool removed = false;
@@ -480,7 +701,8 @@ void Simulator::checkModel() {
             case group::kLoop:
                 if (auto* loop = dynamic_cast<LoopBlock*>(b)) {
                     loop->markSubModel();
-                    if (loop->partner != nullptr) blocks_.remove(loop->partner);
+                    for (SimulatorBlock* top : loop->tops) blocks_.remove(top);
+                    loops.push_back(loop);
                 }
                 break;
             case group::kIteration:
@@ -491,6 +713,16 @@ void Simulator::checkModel() {
         b = removed ? blocks_.current() : blocks_.next();
     }
     if (freeTimer_ != nullptr) model_.insert(freeTimer_);
+    // A delay block in nested loop bodies keeps its step's start with the outermost loop:
+    // an inner loop leaves and is entered again within one step.
+    for (LoopBlock* loop : loops) {
+        for (DelayBlock* d : loop->delays) {
+            const bool inner = std::any_of(loops.begin(), loops.end(), [&](LoopBlock* around) {
+                return around != loop && around->holds(d) && around->members.contains(loop);
+            });
+            if (!inner) loop->outermostFor.push_back(d);
+        }
+    }
     NestingMemo memo;
     for (b = blocks_.first(); b != nullptr; b = blocks_.next()) b->checkEnclosure(memo);
 }
@@ -586,7 +818,8 @@ void Simulator::insertBlockIntoModel(SimulatorBlock* b) {
         b->alternative = b->next;
         b->next = model_.last();
     } else if (auto* loop = dynamic_cast<LoopBlock*>(b); loop != nullptr && g == group::kLoop) {
-        if (loop->partner != nullptr && loop->partner->sorted == 0) model_.insert(loop->partner);
+        for (SimulatorBlock* top : loop->tops)
+            if (top->sorted == 0) model_.insert(top);
         for (unsigned k = 1; k <= loop->members.length(); ++k) loop->members[k]->enclosingSubModels.remove(loop);
         placing_.insert(b);
         stackSort(loop->members);
@@ -622,6 +855,7 @@ void Simulator::stackSort(SimulatorBlockList& list) {
                     // p waits, directly or through others, for k: it is on the stack, or
                     // it is a loop controller whose body, k among it, is being placed.
                     vireoMessage(kCycle, k->name(), p->name(), k->number(), p->number());
+                    reportCycle(stack, k, p);
                     k = p = nullptr;
                     stack.clear();
                 } else {
@@ -637,6 +871,27 @@ void Simulator::stackSort(SimulatorBlockList& list) {
             }
         } while (!stack.isEmpty() || p != nullptr);
     } while (!list.isEmpty() && _errors == 0);
+}
+
+void Simulator::reportCycle(SimulatorBlockStack& stack, SimulatorBlock* k, SimulatorBlock* p) {
+    // The stack holds, from the bottom, blocks each waiting for the one above it; k waits
+    // for p. From p (or, for a loop controller being placed, from its body's first block
+    // on the stack) up to k, they form the cycle.
+    std::vector<SimulatorBlock*> cycle;
+    const bool fromStack = p->onStack != 0;
+    while (!stack.isEmpty()) {
+        SimulatorBlock* b = stack.pop();
+        b->onStack = 1;  // the flags stay as the failed sort left them
+        cycle.push_back(b);
+        if (fromStack && b == p) break;
+    }
+    if (!fromStack) cycle.push_back(p);
+    std::reverse(cycle.begin(), cycle.end());
+    if (k != p) cycle.push_back(k);  // a block that reads itself is its cycle alone
+    for (SimulatorBlock* b : cycle) {
+        vireoMessage(kCycleMember, b->name(), b->number());
+        b->reportPlace();
+    }
 }
 
 void Simulator::showCalculationList() {
@@ -668,14 +923,38 @@ void Simulator::showCalculationList() {
 
 void Simulator::init() {
     int initialised = 0;
-    for (current_ = model_.first(); current_ != nullptr; current_ = model_.next())
+    for (current_ = model_.first(); current_ != nullptr; current_ = model_.next()) {
+        crash::unanswered::answered = crash::unanswered::answered + 1;
         if (current_->init()) ++initialised;
+    }
     const int listed = static_cast<int>(model_.length());
     if (initialised != listed) vireoMessage(kNotAllInitialised, initialised, listed);
+    for (SimulatorBlock* b = model_.first(); b != nullptr; b = model_.next())
+        if (auto* d = dynamic_cast<DelayBlock*>(b); d != nullptr && d->inLoopBody) d->keepStepStart();
+    checkOutputsInUse();
+}
+
+// A block whose parameters or file set how many of its outputs carry values (a CONST of
+// three values, a CSVIN of six columns) says so at its initialisation: a reference past
+// them would read 0 at every step, a number no block computed.
+void Simulator::checkOutputsInUse() {
+    for (unsigned k = 1; k <= model_.length(); ++k) {
+        SimulatorBlock* b = model_[k];
+        InputList* inputs = b->getInputs();
+        for (unsigned i = 1; inputs != nullptr && i <= inputs->length(); ++i) {
+            const Input* r = (*inputs)[i];
+            const SimulatorBlock* s = r->source;
+            if (s == nullptr || !s->initialised() || r->ioNum() <= s->outputsInUse()) continue;
+            vireoMessage(kBeyondOutputsInUse, {b->name().str(), s->name().str(), r->text()},
+                         {b->number(), s->number(), r->ioNum(), s->outputsInUse()});
+            reportPlace(*b, *r);
+        }
+    }
 }
 
 void Simulator::tini() {
     for (current_ = model_.first(); current_ != nullptr; current_ = model_.next()) {
+        crash::unanswered::answered = crash::unanswered::answered + 1;
         current_->tini();  // counts the error it answers
     }
 }

@@ -32,6 +32,9 @@ public:
     // The initialisation call of every block in calculation order; an error when fewer
     // blocks could be initialised than the list holds.
     void init();
+    // A reference past the outputs a block said at initialisation that it gives is a
+    // counted error naming the reference and where it stands.
+    void checkOutputsInUse();
     // The last call of every block in calculation order.
     void tini();
     // The run loop: steps along the links that the blocks answer, and end-of-run passes,
@@ -61,6 +64,8 @@ protected:
     // Takes x out of the list and appends it, with its sub-model, to the calculation list.
     void place(SimulatorBlock* x, SimulatorBlockList& list);
     void rewire();
+    // After 304047: every block of the cycle, where the model places it.
+    void reportCycle(SimulatorBlockStack& stack, SimulatorBlock* k, SimulatorBlock* p);
 
     // What the run carries from one cycle to the next.
     struct RunState {
@@ -69,10 +74,22 @@ protected:
         bool iterating = false;  // an iteration block withdrew the end ...
         SimulatorBlock* iterationStop = nullptr;  // ... and its sub-model ends here
         bool lastPass = false;  // the host asked to stop: the next pass ends the run
+        bool begun = false;     // a block has been called: a step may be under way
     };
     // Gives the blocks from the resume position on their last call; false when none
     // withdrew the end (the run is over).
     bool endOfRunPass(RunState& run);
+    // Whether a call of b begins a step of the run.
+    bool atStepStart(const SimulatorBlock* b) const;
+    // After a stop: the calls of the step under way up to the start of the next (or until
+    // a block asks to end, the links run out, or the step has taken too long).
+    void finishStep(SimulatorBlock*& current, SimulatorBlock* passAt, RunState& run);
+    // The initialisation, and the run or the check that follows it: false when the check
+    // or the calculation list has said the last word.
+    bool callBlocks();
+    // A block let an exception out of its call: named, and every block gets its last
+    // call (the files are closed with their rows).
+    void blockThrew(const char* what);
     // Fetches and applies the editor's parameter changes until it has none.
     void pollParameterChanges();
 

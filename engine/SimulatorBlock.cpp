@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -24,6 +25,7 @@ constexpr int kTooManyParameters = 304017;
 constexpr int kTooFewStrings = 304018;
 constexpr int kTooManyStrings = 304019;
 constexpr int kStringTooLong = 304031;
+constexpr int kNumberInQuotes = 104465;
 constexpr int kWhere = 5312;
 constexpr int kCalling = 5161;
 constexpr int kStepping = 5162;
@@ -33,11 +35,11 @@ constexpr int kBranchZero = 400504;
 constexpr int kNoWayOn = 400506;
 constexpr int kLoopsDoNotNest = 304042;
 constexpr int kSubModelsDoNotNest = 304043;
-constexpr int kSecondLoopTop = 304044;
 constexpr int kNoLoopTop = 304045;
 constexpr int kNotInLoop = 304046;
 constexpr int kEmptyLoop = 204048;
 constexpr int kUnreportedError = 304505;
+constexpr int kTopOfTwoLoops = 304710;
 
 bool debugMode() { return conf && conf->debugMode(); }
 
@@ -66,8 +68,31 @@ std::unique_ptr<T[]> zeroed(int size) {
     return std::make_unique<T[]>(static_cast<std::size_t>(size));
 }
 
-bool isTimerDelayOrIteration(int g) {
-    return g == group::kTimerNoProgress || g == group::kTimer || g == group::kDelay || g == group::kIteration;
+// A timer or an iteration repeats a sub-model of its own across the steps or at the
+// run's end; inside a loop body each pass would repeat it again, so it cannot stand there.
+// A delay block can: the loop gives its readers the step's start in every pass.
+bool repeatsOwnSubModel(int g) {
+    return g == group::kTimerNoProgress || g == group::kTimer || g == group::kIteration;
+}
+
+// The loop controller a loop top belongs to: the first one among the sources of its
+// inputs, in input order.
+LoopBlock* controllerOf(SimulatorBlock* top) {
+    InputList* inputs = top->getInputs();
+    for (unsigned k = 1; inputs != nullptr && k <= inputs->length(); ++k) {
+        SimulatorBlock* s = (*inputs)[k]->source;
+        if (s != nullptr && s->group() == group::kLoop)
+            if (auto* loop = dynamic_cast<LoopBlock*>(s)) return loop;
+    }
+    return nullptr;
+}
+
+// A loop controller that reads a delay block of its own body reads it at the step's
+// start, so it need not wait for the delay's call.
+bool readsAtStepStart(const SimulatorBlock* reader, const DelayBlock* d) {
+    if (reader->group() != group::kLoop) return false;
+    const auto* loop = dynamic_cast<const LoopBlock*>(reader);
+    return loop != nullptr && loop->holds(d);
 }
 
 // Marks a block and then, depth first and in list order, the blocks that `next` gives
@@ -237,12 +262,38 @@ void SimulatorBlock::reportPlace() const {
     if (placeLine_ > 0) vireoMessage(kWhere, String(placeFile_), placeLine_);
 }
 
+namespace {
+
+// A text that reads whole as a number, with a decimal comma taken for a point ("0,5"):
+// the number in the model language's writing, or empty.
+std::string numberInText(const String& text) {
+    std::string t = text.str();
+    const auto first = t.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    t = t.substr(first, t.find_last_not_of(" \t") - first + 1);
+    if (t.find_first_of("0123456789") == std::string::npos || t.find_first_not_of("0123456789+-.,eE") != std::string::npos)
+        return {};
+    if (std::count(t.begin(), t.end(), ',') + std::count(t.begin(), t.end(), '.') > 1) return {};
+    std::replace(t.begin(), t.end(), ',', '.');
+    char* end = nullptr;
+    std::strtod(t.c_str(), &end);
+    return end != nullptr && *end == '\0' ? t : std::string();
+}
+
+}  // namespace
+
 void SimulatorBlock::checkInputsAndParameters() {
     if (!record_) return;
     const IDRecord& id = *record_;
-    auto fail = [this](int code, int given, int bound) {
+    // The parameters' messages name the parameter statement; the inputs' the block's.
+    auto placeOfParameters = [this] {
+        if (parameters_ && parameters_->line > 0) vireoMessage(kWhere, String(parameters_->file), parameters_->line);
+        else reportPlace();
+    };
+    auto fail = [&, this](int code, int given, int bound) {
         vireoMessage(code, name_, number_, given, bound);
-        reportPlace();
+        if (code == kTooFewInputs || code == kTooManyInputs) reportPlace();
+        else placeOfParameters();
         if (markPlumoBlock != nullptr) markPlumoBlock(number_);
     };
 
@@ -264,6 +315,18 @@ void SimulatorBlock::checkInputsAndParameters() {
     if (reals > id.maxParameters) fail(kTooManyParameters, reals, id.maxParameters);
     if (strings < id.minStrings) fail(kTooFewStrings, strings, id.minStrings);
     if (strings > id.maxStrings) fail(kTooManyStrings, strings, id.maxStrings);
+    // Texts where numbers are missing or too many texts stand: a number written in quotes,
+    // as spreadsheet programs write one with a decimal comma, is the likely slip.
+    if (parameters_ && (strings > id.maxStrings || reals < id.minParameters)) {
+        for (unsigned k = 1; k <= parameters_->length(); ++k) {
+            const Parameter* p = (*parameters_)[k];
+            if (p->type() != Parameter::kString) continue;
+            const std::string number = numberInText(p->stringValue());
+            if (number.empty()) continue;
+            vireoMessage(kNumberInQuotes, {p->stringValue().str(), name_.str(), parameters_->file, number},
+                         {parameters_->line, number_});
+        }
+    }
 
     // A text parameter travels in one row of SP; a longer one would not arrive whole.
     if (parameters_) {
@@ -274,7 +337,7 @@ void SimulatorBlock::checkInputsAndParameters() {
             const unsigned length = p->stringValue().length();
             if (length <= static_cast<unsigned>(kRowLength)) continue;
             vireoMessage(kStringTooLong, name_, number_, position, static_cast<int>(length));
-            reportPlace();
+            placeOfParameters();
             if (markPlumoBlock != nullptr) markPlumoBlock(number_);
         }
     }
@@ -321,7 +384,10 @@ bool SimulatorBlock::init() {
     const int n = inputCount();
     IN_ = inputs_ ? zeroed<float>(n) : nullptr;
     OUT_ = zeroed<float>(id.outputCount);
-    IP_ = zeroed<int>(id.ipSize);  // at least the protocol slots: the loader refuses fewer
+    // At least the protocol slots (the loader refuses fewer), and the count slots after
+    // the block's own.
+    namespace counts = vireo::protocol::counts;
+    IP_ = zeroed<int>(id.ipSize + counts::kSlots);
     RP_ = zeroed<float>(id.rpSize);
     DP_ = zeroed<double>(id.dpSize);
     BP_ = zeroed<float>(id.maxParameters);
@@ -331,8 +397,8 @@ bool SimulatorBlock::init() {
         std::memset(SP_.get(), ' ', static_cast<std::size_t>(id.maxStrings) * kRowLength);
     }
 
+    int real = 0;
     if (parameters_) {
-        int real = 0;
         int text = 0;
         for (Parameter* p = parameters_->first(); p != nullptr; p = parameters_->next()) {
             if (p->type() == Parameter::kReal) {
@@ -359,11 +425,18 @@ bool SimulatorBlock::init() {
     if (group_ == group::kTimer) attention_ |= kProgress;
     if (updateInOut != nullptr || toEditor_ != nullptr || group_ == group::kLoop) attention_ |= kAfterCall;
 
+    IP_[ipSlot::kParameterState] = vireo::protocol::parameterState::kCounts;
+    IP_[id.ipSize + counts::kParametersGiven] = real;
+    IP_[id.ipSize + counts::kOutputsInUse] = counts::kAsDeclared;
+    const int warningsBefore = *vireo_tools_warning_counter();
     const int status = callOutsideSteps(callMode::kInit);
+    IP_[ipSlot::kParameterState] &= ~vireo::protocol::parameterState::kCounts;
+    const int inUse = IP_[id.ipSize + counts::kOutputsInUse];
+    outputsInUse_ = inUse >= 0 && inUse < outputCount_ ? inUse : outputCount_;
     if (status > 299999) {
         if (markPlumoBlock != nullptr) markPlumoBlock(number_);
-    } else if (status > 199999) {
-        ++_warnings;
+    } else if (status > 199999 && *vireo_tools_warning_counter() == warningsBefore) {
+        ++_warnings;  // answered without a message: counted all the same, as a warning is
     }
 
     const int steps = IP_[ipSlot::kTimerSteps];
@@ -394,16 +467,15 @@ int SimulatorBlock::callOutsideSteps(int mode) {
     calling_ = this;
     callingMode_ = mode;
     blockFunction_(IN_.get(), OUT_.get(), IP_.get(), RP_.get(), DP_.get(), BP_.get(), SP_.get());
+    countBlockMessages();
     const int status = IP_[ipSlot::kStatus];
     if (status > 299999) countAnsweredError(status, reportedBefore, mode);
     return status;
 }
 
 void SimulatorBlock::countAnsweredError(int status, int reportedBefore, int mode) const {
-    if (*vireo_tools_error_counter() != reportedBefore) {
-        ++_errors;
-        return;
-    }
+    // A reported error is counted with the messages of blocks.
+    if (*vireo_tools_error_counter() != reportedBefore) return;
     const char* call = mode == callMode::kInit ? "initialisation" : mode == callMode::kStep ? "step" : "last call";
     vireoMessage(kUnreportedError, name_, String(call), number_, status);  // counted as the error it is
 }
@@ -423,6 +495,11 @@ void SimulatorBlock::bindInputs() {
         const int o = r->ioNum();
         const bool exists = s != nullptr && s->OUT_ && o >= 1 && o <= s->outputCount_;
         sources_[k - 1] = exists ? &s->OUT_[o - 1] : &kNoValue;
+        if (exists && s->group() == group::kDelay) {
+            const auto* d = dynamic_cast<const DelayBlock*>(s);
+            if (d != nullptr && readsAtStepStart(this, d) && d->stepStart(o - 1) != nullptr)
+                sources_[k - 1] = d->stepStart(o - 1);
+        }
         if (r->negate() != 0) negated_[negatedCount_++] = k - 1;
     }
     sourceCount_ = n;
@@ -470,12 +547,17 @@ void SimulatorBlock::afterCall() {
     if (updateInOut != nullptr) handToEditor(updateInOut);
     if (toEditor_ != nullptr) handToEditor(toEditor_);
     const int* ip = IP_.get();
-    if (group_ == group::kLoop && ip[ipSlot::kCallMode] == callMode::kStep && ip[ipSlot::kBranch] == 1) {
-        // The loop ends: its top starts afresh at the next entry. A loop top without an
-        // own slot cannot keep a pass count, so it is left alone.
+    if (group_ != group::kLoop || ip[ipSlot::kCallMode] != callMode::kStep) return;
+    const int branch = ip[ipSlot::kBranch];
+    auto* loop = dynamic_cast<LoopBlock*>(this);
+    if (branch == 1) {
+        // The loop ends: its tops start afresh at the next entry.
         if (next == nullptr) vireoMessage(kLine, std::string("Fatal error: Top of loop not found"));
-        else if (next->IP_ && next->ipSize_ > ipSlot::kFirstOwn) next->IP_[ipSlot::kFirstOwn] = 0;
+        else if (loop == nullptr || loop->tops.empty()) next->startLoopAfresh();
+        else
+            for (SimulatorBlock* top : loop->tops) top->startLoopAfresh();
     }
+    if (loop != nullptr && branch != 0) loop->passEnds(branch != 2);
 }
 
 SimulatorBlock* SimulatorBlock::alternativeLink() const { return alternative; }
@@ -502,7 +584,7 @@ SimulatorBlock* SimulatorBlock::getUnsortedPredecessor(SimulatorBlock* exclude, 
     return firstUnsortedSource(exclude, &list);
 }
 
-void SimulatorBlock::markSuccessors(SubModel* m) {
+void SimulatorBlock::markSuccessors(SubModel* m, bool throughDelays) {
     markDepthFirst(
         this,
         [m](SimulatorBlock* b) {
@@ -515,7 +597,8 @@ void SimulatorBlock::markSuccessors(SubModel* m) {
             }
             return true;
         },
-        [](SimulatorBlock* b, unsigned k) -> SimulatorBlock* {
+        [throughDelays](SimulatorBlock* b, unsigned k) -> SimulatorBlock* {
+            if (!throughDelays && b->group() == group::kDelay) return nullptr;
             return b->successors && k <= b->successors->length() ? (*b->successors)[k] : nullptr;
         });
 }
@@ -595,46 +678,91 @@ void SubModel::printOut() { SimulatorBlock::printOut(); }
 LoopBlock::~LoopBlock() { partner = nullptr; }
 
 void LoopBlock::markSubModel() {
-    SimulatorBlock* candidate = nullptr;
+    tops.clear();
     for (unsigned k = 1; successors && k <= successors->length(); ++k) {
         SimulatorBlock* s = (*successors)[k];
         if (s->group() != group::kLoopTop) continue;
-        if (candidate == nullptr) candidate = s;
-        else vireoMessage(kSecondLoopTop, number_);
+        // A loop top carries values back to one loop: the first controller it reads from.
+        if (LoopBlock* owner = controllerOf(s); owner != nullptr && owner != this) {
+            vireoMessage(kTopOfTwoLoops, s->name(), s->number(), owner->number(), number_);
+            s->reportPlace();
+            continue;
+        }
+        tops.push_back(s);
     }
-    if (candidate == nullptr) {
+    if (tops.empty()) {
         vireoMessage(kNoLoopTop, number_);
         return;
     }
-    partner = candidate;
-    auto* top = dynamic_cast<SubModel*>(partner);
-    if (top == nullptr || !top->successors || top->successors->isEmpty()) {
+    partner = tops.front();
+    std::vector<SubModel*> topModels;
+    for (SimulatorBlock* t : tops)
+        if (auto* top = dynamic_cast<SubModel*>(t); top != nullptr && top->successors && !top->successors->isEmpty())
+            topModels.push_back(top);
+    if (topModels.empty()) {
         vireoMessage(kEmptyLoop, number_);
         return;
     }
+    const auto isOwnTop = [this](SimulatorBlock* b) { return std::find(tops.begin(), tops.end(), b) != tops.end(); };
 
-    top->markSubModel();
-    for (unsigned k = 1; k <= top->successors->length(); ++k) {
-        SimulatorBlock* s = (*top->successors)[k];
-        s->enclosingSubModels.last();
-        s->enclosingSubModels.insert(this);
-        members.last();
-        members.insert(s);
-    }
+    // Downstream of the tops, up to the delay blocks: a block that reads a delay reads the
+    // step's start, and is of the body only where it also reads what a pass changes.
+    for (SubModel* top : topModels)
+        for (unsigned k = 1; k <= top->successors->length(); ++k) (*top->successors)[k]->markSuccessors(top, false);
+    // Upstream of the controller first: marking a reader of a top as part of the body
+    // before would end the walk there, and the blocks between two readers of a top would
+    // fall out of the body.
     if (inputs_) {
         for (unsigned k = 1; k <= inputs_->length(); ++k)
             if (SimulatorBlock* source = (*inputs_)[k]->source) source->markPredecessors(this);
     }
-    enclosingSubModels.remove(top);
+    // The tops' readers lead the body's list, the blocks upstream of the controller follow
+    // in the order found: the sort tries the body's blocks in this order.
+    std::vector<SimulatorBlock*> order;
+    std::unordered_set<const SimulatorBlock*> ordered;
+    for (SubModel* top : topModels) {
+        for (unsigned k = 1; k <= top->successors->length(); ++k) {
+            SimulatorBlock* s = (*top->successors)[k];
+            if (isOwnTop(s) || !ordered.insert(s).second) continue;
+            order.push_back(s);
+            if (s->enclosingSubModels.contains(this)) continue;
+            s->enclosingSubModels.last();
+            s->enclosingSubModels.insert(this);
+        }
+    }
+    for (SimulatorBlock* b = members.first(); b != nullptr; b = members.next())
+        if (ordered.insert(b).second) order.push_back(b);
+    members.clear();
+    for (SimulatorBlock* b : order) {
+        members.last();
+        members.insert(b);
+    }
+    for (SubModel* top : topModels) enclosingSubModels.remove(top);
 
-    // The body keeps the members downstream of the top and upstream of the controller;
-    // the loop top gives them up.
+    // The body keeps the members downstream of a top and upstream of the controller; the
+    // loop tops give them up.
+    const auto belowATop = [&topModels](SimulatorBlock* b) {
+        for (SubModel* top : topModels)
+            if (b->enclosingSubModels.contains(top)) return true;
+        return false;
+    };
+    delays.clear();
     SimulatorBlock* m = members.first();
     while (m != nullptr) {
-        if (m->enclosingSubModels.contains(top) && m->enclosingSubModels.contains(this)) {
-            if (isTimerDelayOrIteration(m->group())) vireoMessage(kNotInLoop, m->number(), number_);
-            top->members.remove(m);
-            m->enclosingSubModels.remove(top);
+        if (belowATop(m) && m->enclosingSubModels.contains(this)) {
+            if (repeatsOwnSubModel(m->group())) {
+                vireoMessage(kNotInLoop, m->name(), m->number(), number_, 0);
+                m->reportPlace();
+            }
+            if (m->group() == group::kDelay)
+                if (auto* d = dynamic_cast<DelayBlock*>(m)) {
+                    d->inLoopBody = true;
+                    delays.push_back(d);
+                }
+            for (SubModel* top : topModels) {
+                top->members.remove(m);
+                m->enclosingSubModels.remove(top);
+            }
             m = members.next();
         } else {
             m->enclosingSubModels.remove(this);
@@ -642,17 +770,31 @@ void LoopBlock::markSubModel() {
             m = members.current();
         }
     }
-    for (SimulatorBlock* b = top->members.first(); b != nullptr; b = top->members.next())
-        b->enclosingSubModels.remove(top);
-    top->members.clear();
+    for (SubModel* top : topModels) {
+        for (SimulatorBlock* b = top->members.first(); b != nullptr; b = top->members.next())
+            b->enclosingSubModels.remove(top);
+        top->members.clear();
+    }
+}
+
+bool LoopBlock::holds(const DelayBlock* d) const { return std::find(delays.begin(), delays.end(), d) != delays.end(); }
+
+void LoopBlock::passEnds(bool leaves) {
+    if (leaves) {
+        for (DelayBlock* d : outermostFor) d->keepStepStart();
+    } else {
+        for (DelayBlock* d : delays) d->restoreStepStart();
+    }
 }
 
 DelayBlock::~DelayBlock() = default;
 
 SimulatorBlock* DelayBlock::getUnsortedPredecessor() {
     if (SimulatorBlock* p = firstUnsortedSource(nullptr, nullptr)) return p;
-    for (unsigned k = 1; successors && k <= successors->length(); ++k)
-        if ((*successors)[k]->sorted == 0) return (*successors)[k];
+    for (unsigned k = 1; successors && k <= successors->length(); ++k) {
+        SimulatorBlock* s = (*successors)[k];
+        if (s->sorted == 0 && !readsAtStepStart(s, this)) return s;
+    }
     return nullptr;
 }
 
@@ -660,7 +802,21 @@ SimulatorBlock* DelayBlock::getUnsortedPredecessor(SimulatorBlock* exclude, Simu
     if (SimulatorBlock* p = firstUnsortedSource(exclude, &list)) return p;
     for (unsigned k = 1; successors && k <= successors->length(); ++k) {
         SimulatorBlock* s = (*successors)[k];
-        if (s->sorted == 0 && s != exclude && !list.contains(s)) return s;
+        if (s->sorted == 0 && s != exclude && !list.contains(s) && !readsAtStepStart(s, this)) return s;
     }
     return nullptr;
+}
+
+void DelayBlock::keepStepStart() {
+    if (!OUT_ || outputCount_ <= 0) return;
+    if (!stepStart_) stepStart_ = std::make_unique<float[]>(static_cast<std::size_t>(outputCount_));
+    std::copy_n(OUT_.get(), outputCount_, stepStart_.get());
+}
+
+void DelayBlock::restoreStepStart() {
+    if (stepStart_ && OUT_) std::copy_n(stepStart_.get(), outputCount_, OUT_.get());
+}
+
+const float* DelayBlock::stepStart(int output) const {
+    return stepStart_ && output >= 0 && output < outputCount_ ? &stepStart_[output] : nullptr;
 }

@@ -126,6 +126,11 @@ public:
     void markParametersChanged() {
         if (IP_) IP_[ipSlot::kParameterState] |= vireo::protocol::parameterState::kChanged;
     }
+    // A loop top starts counting its passes afresh at the next entry of its loop; a top
+    // without an own slot cannot count them and is left alone.
+    void startLoopAfresh() {
+        if (IP_ && ipSize_ > ipSlot::kFirstOwn) IP_[ipSlot::kFirstOwn] = 0;
+    }
     BlockParameters* getParameters() { return parameters_.get(); }
     InputList* getInputs() { return inputs_.get(); }
     int inputCount() const { return inputs_ ? static_cast<int>(inputs_->length()) : 0; }
@@ -148,9 +153,10 @@ public:
     bool init();
     // The closing last call.
     void tini();
-    // Counts the error status a call answered; an error the block did not report itself
-    // (the count of reported errors still stands at `reportedBefore`) is reported here,
-    // naming the block and the call, so that no failed run ends without a word.
+    // An error status a call answered that the block did not report itself (the count of
+    // reported errors still stands at `reportedBefore`) is reported here, naming the block
+    // and the call, so that no failed run ends without a word; a reported one is counted
+    // with the messages of blocks.
     void countAnsweredError(int status, int reportedBefore, int callMode) const;
     // The initialisation or the closing last call: the protocol slots set, the block
     // called, an error it answers counted; returns its status.
@@ -167,7 +173,9 @@ public:
     // Records a block that reads from this one.
     void addSuccessor(SimulatorBlock* b);
     // Makes this block and everything downstream (upstream) of it part of the sub-model.
-    void markSuccessors(SubModel* m);
+    // Without `throughDelays` the walk marks a delay block but not what reads it: those
+    // blocks read the step's start, whatever the passes of a loop change.
+    void markSuccessors(SubModel* m, bool throughDelays = true);
     void markPredecessors(SubModel* m);
     // Reports enclosing sub-models that do not nest; a model check hands the same memo to
     // the check of every block.
@@ -180,6 +188,7 @@ public:
     float* IN() { return IN_.get(); }
     float* OUT() { return OUT_.get(); }
     int* IP() { return IP_.get(); }
+    bool initialised() const { return IP_ != nullptr; }
     float* RP() { return RP_.get(); }
     double* DP() { return DP_.get(); }
     float* BP() { return BP_.get(); }
@@ -187,6 +196,10 @@ public:
     BlockFunction blockFunction() const { return blockFunction_; }
     // IP slots the block declared; 0 before init().
     int ipSize() const { return ipSize_; }
+    // The outputs that carry values in this model: the declared outputs, or fewer where
+    // the block said at its initialisation that its parameters or file use fewer; 0
+    // before init().
+    int outputsInUse() const { return outputsInUse_; }
 
     // The block being called (or called last), and how (a callMode): for the report of a
     // library that ends the process in the middle of a call. Null before the first call.
@@ -297,6 +310,7 @@ protected:
     BlockToPlumoHook toEditor_ = nullptr;  // blockToPlumo under -j with -d
     int ipSize_ = 0;
     int outputCount_ = 0;
+    int outputsInUse_ = 0;
 };
 
 // A block that owns a sub-model: timers, iteration blocks and loop tops.
@@ -315,17 +329,29 @@ public:
     SimulatorBlockList members;
 };
 
-// A loop controller: its sub-model is the loop body between it and its loop top.
+class DelayBlock;
+
+// A loop controller: its sub-model is the loop body between it and its loop tops.
 class LoopBlock : public SubModel {
 public:
     using SubModel::SubModel;
     ~LoopBlock() override;
 
-    // The body: the blocks both downstream of the loop top and upstream of the
-    // controller, with the loop top's direct successors.
+    // The body: every block on a path from one of the loop tops to the controller, with
+    // the loop tops' direct successors. A controller feeds as many loop tops as it has
+    // values to carry back, one each.
     void markSubModel() override;
+    // Whether the delay block stands in this loop's body.
+    bool holds(const DelayBlock* d) const;
+    // A pass ends: before the run goes back to the tops, the body's delay blocks give
+    // again what they gave at the step's start; as the run leaves, the loop keeps what
+    // they give now for the next step. `leaves` is false for the way back.
+    void passEnds(bool leaves);
 
-    SimulatorBlock* partner = nullptr;  // the loop top
+    SimulatorBlock* partner = nullptr;  // the first loop top, where every pass starts
+    std::vector<SimulatorBlock*> tops;  // every loop top the controller feeds, partner first
+    std::vector<DelayBlock*> delays;    // the delay blocks of the body, nested bodies' included
+    std::vector<DelayBlock*> outermostFor;  // those of them whose outermost loop this is
 };
 
 // A block that may close a feedback cycle: its readers use its output of the step before.
@@ -335,9 +361,22 @@ public:
     ~DelayBlock() override;
 
     // Besides its own sources, a delay block waits for every block that reads it: they
-    // use its output of the step before.
+    // use its output of the step before. A loop controller whose body holds it is the
+    // exception: it reads the delay's output of the step's start instead (see stepStart).
     SimulatorBlock* getUnsortedPredecessor() override;
     SimulatorBlock* getUnsortedPredecessor(SimulatorBlock* exclude, SimulatorBlockList& list) override;
+
+    // A delay block in a loop body is called once every pass, but its readers must see
+    // its output of the step before in every pass, as they would outside a loop: the
+    // loops keep that output here and give it back before each pass after the first.
+    // Made at initialisation for a delay that stands in a loop body.
+    void keepStepStart();
+    void restoreStepStart();
+    const float* stepStart(int output) const;
+    bool inLoopBody = false;
+
+private:
+    std::unique_ptr<float[]> stepStart_;
 };
 
 #endif

@@ -4,12 +4,22 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 std::shared_ptr<IDRecord> VireoBlocks::getID(const String& name) const {
     for (const auto& record : loader_->blocks())
         if (record->getOpMode(name) > 0) return record;
     return {};
+}
+
+std::vector<std::string> VireoBlocks::names() const {
+    std::vector<std::string> all;
+    for (const auto& record : loader_->blocks()) {
+        std::istringstream words(record->nameList.str());
+        for (std::string w; words >> w;) all.push_back(w);
+    }
+    return all;
 }
 
 int VireoBlocks::numOfBlocks() const { return static_cast<int>(loader_->blocks().size()); }

@@ -8,6 +8,8 @@
 #include "Loader.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class VireoBlocks {
 public:
@@ -18,6 +20,8 @@ public:
     // case, as the model's names are made); empty when no block has it.
     std::shared_ptr<IDRecord> getID(const String& name) const;
     int numOfBlocks() const;
+    // Every name of every block, in discovery order.
+    std::vector<std::string> names() const;
     void displayBlocks() const;
     ComponentSet components() const { return loader_->components(); }
     // Where the block libraries were looked for, for a message about a block not found.

@@ -60,7 +60,7 @@ int run(void* host, int* runBit, int argc, char** argv) {
     // it when it is cleared, so it is read before.
     const int before = RootClass::_errors;
     conf = std::make_unique<Config>(reinterpret_cast<long>(host), runBit, argc, argv);
-    if (conf->unknownOption()) {
+    if (conf->commandLineRefused()) {
         errorsOfLastCall = RootClass::_errors - before;
         return 0;
     }

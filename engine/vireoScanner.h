@@ -29,7 +29,7 @@
 // is declared and never produced). Any other code the scanner returns is no token: the
 // parser's yytranslate_ maps it to the invalid token, which stops the parse. Those codes
 // are kStrayCharacter, kIncludeNotFound, kIncludeNameMissing, kIncludeTooDeep,
-// kIncludeRecursive, kSecondModelText and kScannerFailure; their messages have been
+// kIncludeRecursive, kSecondModelText, kModelElementForm and kScannerFailure; their messages have been
 // issued (and counted) when they are returned.
 //
 // A character that starts no token (one that is neither white space, a separator, nor
@@ -65,6 +65,7 @@
 #define VIREO_VIREOSCANNER_H
 
 #include <cstdio>
+#include <string>
 
 class String;
 
@@ -94,6 +95,7 @@ constexpr int kScannerFailure = 304942;      // read error or no memory
 constexpr int kStrayCharacter = 305312;      // a character that starts no token
 constexpr int kNoModelText = 304943;         // an XML header with no model section after it
 constexpr int kSecondModelText = 304944;     // an editor file with a second model section
+constexpr int kModelElementForm = 304465;    // a model element whose text is no CDATA section
 constexpr int kDecimalComma = 204095;        // "0,2": two values, likely meant as one decimal
 
 constexpr int kMaxIncludeDepth = 32;  // files open at once, the model file included
@@ -123,6 +125,21 @@ const char* lastTokenText();
 // After a syntax error at the comma of "0,5" (a constant takes one value): the decimal
 // comma's warning, which the number after the comma would have drawn.
 void warnDecimalComma();
+
+// Where a name was read and the text around it, for the advice that follows a message
+// about it: a file name written without quotes reads as names and numbers, a mistyped
+// statement keyword as one more value of the statement before.
+struct NameSite {
+    std::string file;
+    int line = 0;
+    bool startsLine = false;  // no token before it on its line
+    std::string name;
+    std::string word;         // the name and what follows it up to white space or a separator
+};
+// The name read last.
+const NameSite& lastName();
+// Whether the token read last is the first of its line.
+bool lastTokenStartsLine();
 
 // Ends the current file: 1 when reading goes on in the including file, 0 when the model
 // text has ended.

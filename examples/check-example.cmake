@@ -1,9 +1,10 @@
 # Runs an example model through the host and checks how it ended: exit status 0, the
 # closing messages 4004 and 4999, and ROWS data rows below the header of its CSV file;
 # with CHECK, that command (a list) is run on the CSV file and CHECK_ARGS and must
-# succeed.
+# succeed. WARNINGS lists the warnings the example shows on purpose; no other message
+# may come between its start and its end.
 #   cmake -DVIREO=... -DMODEL=... -DCSV=... -DROWS=n -DSTATE=dir [-DCHECK=... -DCHECK_ARGS=...]
-#         -P check-example.cmake
+#         [-DWARNINGS=code;code...] -P check-example.cmake
 file(REMOVE ${CSV})
 get_filename_component(dir ${MODEL} DIRECTORY)
 get_filename_component(name ${MODEL} NAME_WE)
@@ -23,12 +24,17 @@ file(STRINGS ${trace} records)
 set(codes "")
 foreach(r ${records})
   string(REGEX MATCH "^[0-9]+" code "${r}")
-  if(code AND NOT code STREQUAL "4030")
+  set(shown -1)
+  if(code MATCHES "^2")
+    list(FIND WARNINGS "${code}" shown)
+  endif()
+  if(code AND NOT code STREQUAL "4030" AND shown EQUAL -1)
     list(APPEND codes ${code})
   endif()
 endforeach()
 list(JOIN codes " " codes)
-if(NOT codes MATCHES "4051 4004 4999$")
+# A run that showed warnings of its own sums them up again before it ends.
+if(NOT codes MATCHES "4051( 4007)? 4004 4999$")
   message(FATAL_ERROR "unexpected messages: ${codes}")
 endif()
 

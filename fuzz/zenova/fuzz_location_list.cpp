@@ -1,5 +1,6 @@
 // The location list over arbitrary bytes: whatever is read stays within the table's limit,
-// and the table written reads back whole and unchanged; every change keeps that so.
+// and the table written reads back whole and unchanged, the lines it could not take
+// included; every change keeps that so.
 #include "Locations.h"
 
 #include <cstdint>
@@ -22,18 +23,18 @@ std::string saved(const LocationTable& table) {
     return out.str();
 }
 
-// Written and read again: the same records (numbered by position), nothing passed over.
-void roundTrip(const LocationTable& table) {
-    const LocationLoad again = load(saved(table));
-    if (!again.report.clean() || again.table.records.size() != table.records.size()) {
-        std::abort();
+// Written and read again: the same table (but for the numbers, which the file takes from the
+// lines' places), its kept lines in their places.
+LocationTable numberless(LocationTable table) {
+    for (LocationRecord& r : table.records) {
+        r.number = 0;
     }
-    for (std::size_t i = 0; i < table.records.size(); ++i) {
-        LocationRecord expected = table.records[i];
-        expected.number = static_cast<int>(i) + 1;
-        if (!(again.table.records[i] == expected)) {
-            std::abort();
-        }
+    return table;
+}
+
+void roundTrip(const LocationTable& table) {
+    if (!(numberless(load(saved(table)).table) == numberless(table))) {
+        std::abort();
     }
 }
 

@@ -18,11 +18,15 @@ int runBit = 1;
 // cut result from a complete one.
 volatile std::sig_atomic_t stoppedBy = 0;
 
-// Ctrl-C, and a terminal that hangs up or a system that asks the process to end
-// (SIGHUP, SIGTERM): the blocks get their last calls and the files are closed.
+// Ctrl-C and Ctrl-\, a terminal that hangs up, a system that asks the process to end
+// (SIGHUP, SIGTERM) and a CPU-time limit reached (SIGXCPU, which a batch system sends
+// before it kills): the run ends at the end of its step, the blocks get their last calls
+// and the files are closed. A stop that the run does not answer (a block that hangs in
+// its call) ends the process with the signal, the rows held written.
 extern "C" void onStop(int signal) {
     runBit = 0;
     if (stoppedBy == 0) stoppedBy = signal;
+    vireo_tools_note_stop(signal);
 }
 
 // Standard output whose reader has gone (`vireo m.vireo | head`): nobody follows the run
@@ -62,7 +66,7 @@ int main(int argc, char** argv) {
     struct sigaction action {};
     action.sa_handler = onStop;
     sigemptyset(&action.sa_mask);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU}) sigaction(s, &action, nullptr);
     // Signals the host has no use for must not end a run.
     std::signal(SIGUSR1, SIG_IGN);
     std::signal(SIGUSR2, SIG_IGN);
@@ -78,12 +82,16 @@ int main(int argc, char** argv) {
     static int host = 0;  // the engine only passes the handle on
     const int result = vireoEngine(&host, &runBit, argc, argv);
     // Messages that could not be written (standard output on a full disk) are lost: a
-    // failure, even of a run that went well, and said where it can still be seen.
-    const bool outputLost = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    // failure, even of a run that went well, and said where it can still be seen. (The
+    // utility library has said so of a message trace that could not be written.)
+    const bool outputLost =
+        std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || (vireo_tools_output_lost() & 1) != 0;
     if (outputLost) std::fputs("vireo: writing to standard output failed; messages are missing\n", stderr);
     if (stoppedBy != 0) return 128 + stoppedBy;
     if (result != 0) return result;
     // The utility library counts the error messages; the engine also counts errors that
     // blocks answered without a message.
-    return outputLost || vireo_tools_error_count() > 0 || vireoEngineErrors() > 0 ? 1 : 0;
+    return outputLost || vireo_tools_output_lost() != 0 || vireo_tools_error_count() > 0 || vireoEngineErrors() > 0
+               ? 1
+               : 0;
 }

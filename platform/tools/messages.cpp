@@ -7,6 +7,11 @@
 #include "trace.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <stdio_ext.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -140,20 +145,82 @@ std::string traceEscaped(const std::string& s) {
     return out;
 }
 
+namespace {
+
+// What could not be written: 1 standard output, 2 the message trace.
+int lost = 0;
+// The trace that was last said to be lost: said once, not at every record.
+std::string traceSaidLost;
+
+bool writeAllOnce(int fd, std::string_view text);
+
+// The trace cannot be written: said on standard error, where it can still be seen, once
+// for each file.
+void traceFailed(const char* path, std::string_view why) {
+    lost |= 2;
+    if (traceSaidLost == path) return;
+    traceSaidLost = path;
+    std::string line = "vireo: the message trace ";
+    line += path;
+    line += " cannot be written (";
+    line += why;
+    line += "); its records are missing\n";
+    writeAllOnce(STDERR_FILENO, line);
+}
+
+// The file open as fd is the one standard output or standard error goes to: records
+// appended there would garble the lines written at that stream's own place, and the
+// stream would write over the records.
+bool isAStandardStream(int fd) {
+    struct stat trace {};
+    if (fstat(fd, &trace) != 0 || !S_ISREG(trace.st_mode)) return false;
+    for (const int standard : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat st {};
+        if (fstat(standard, &st) == 0 && st.st_dev == trace.st_dev && st.st_ino == trace.st_ino) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void appendTrace(const std::string& record) {
     const char* trace = std::getenv("VIREO_MSG_TRACE");
     if (trace == nullptr || *trace == '\0') return;
-    if (FILE* f = std::fopen(trace, "a")) {
-        std::fputs(record.c_str(), f);
-        std::fputc('\n', f);
-        std::fclose(f);
+    // Without waiting: a named pipe that nobody reads is a trace that cannot be written.
+    const int fd = ::open(trace, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        traceFailed(trace, errno == ENXIO ? "a named pipe that nobody reads" : std::strerror(errno));
+        return;
     }
+    if (isAStandardStream(fd)) {
+        ::close(fd);
+        traceFailed(trace, "it is the file standard output or standard error goes to, whose lines it would garble");
+        return;
+    }
+    // A pipe that is read is waited on, as standard output is.
+    if (const int flags = fcntl(fd, F_GETFL); flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::string line = record;
+    line += '\n';
+    std::string_view rest = line;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n > 0) {
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            traceFailed(trace, n < 0 ? std::strerror(errno) : "nothing was written");
+            break;
+        }
+    }
+    if (::close(fd) != 0 && errno != EINTR) traceFailed(trace, std::strerror(errno));
 }
 
 namespace {
 
 // Messages are reported from one thread only: the engine has no threads.
 int errorCount = 0;
+int warningCount = 0;
 
 vireo_output_closed_hook outputClosedHook = nullptr;
 
@@ -162,22 +229,97 @@ vireo_output_closed_hook outputClosedHook = nullptr;
 char lastTracePath[4096];
 FixedText<8192> lastLine, lastRecord, lastValue;
 
-void writeAll(int fd, std::string_view text) {
+double monotonicSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Writes all it can of the text to fd until `deadline` (monotonic seconds): waits for a
+// reader with poll, and writes no more than a pipe takes without waiting, so that no
+// write can block past the deadline. False when it gave up. Async-signal-safe.
+bool writeBy(int fd, std::string_view text, double deadline) {
+    while (!text.empty()) {
+        const double left = deadline - monotonicSeconds();
+        pollfd p{fd, POLLOUT, 0};
+        const int ready = poll(&p, 1, left <= 0 ? 0 : static_cast<int>(left * 1000.0) + 1);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;
+        const std::size_t chunk = text.size() < PIPE_BUF ? text.size() : PIPE_BUF;
+        const ssize_t n = ::write(fd, text.data(), chunk);
+        if (n > 0) text.remove_prefix(static_cast<std::size_t>(n));
+        else if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        else return false;
+    }
+    return true;
+}
+
+// Whether a write to fd may wait for a reader (a pipe, a socket, a terminal) rather than
+// for the disk.
+bool mayWaitForAReader(int fd) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode));
+}
+
+// Async-signal-safe.
+bool writeAllOnce(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t n = ::write(fd, text.data(), text.size());
         if (n > 0) text.remove_prefix(static_cast<std::size_t>(n));
         else if (n < 0 && errno == EINTR) continue;
-        else return;
+        else return false;
     }
+    return true;
 }
 
 // Standard output failed: when its reader is gone (a pipe to `head` that has all it
 // wanted), nobody follows the run any more, and its owner is told once.
 void outputFailed(int error) {
+    lost |= 1;
     if (error != EPIPE) return;
     const vireo_output_closed_hook hook = outputClosedHook;
     outputClosedHook = nullptr;
     if (hook != nullptr) hook();
+}
+
+// How long after a stop standard output is still waited on, in all: a reader that takes
+// nothing for that long (a pager left open, an editor that hangs) does not hold the stop.
+constexpr double kStopWait = 0.5;
+double stopSeenAt = -1.0;
+
+// One line (or more) to standard output, at once: an editor reads the lines as they come
+// through a pipe, and a block that crashes later must not take the lines before with it.
+// Until a stop the write waits for its reader as long as the reader takes; after a stop,
+// at most half a second in all, and what does not go out by then is lost (said by the
+// host). What stdio still holds goes first, so the order stays.
+void writeOutput(std::string_view text) {
+    if (__fpending(stdout) > 0 && std::fflush(stdout) != 0) outputFailed(errno);
+    while (!text.empty()) {
+        if (vireo_tools_run_stopped() != 0) {
+            if (stopSeenAt < 0) stopSeenAt = monotonicSeconds();
+            if (!mayWaitForAReader(STDOUT_FILENO)) {
+                if (!writeAllOnce(STDOUT_FILENO, text)) outputFailed(errno);
+                return;
+            }
+            if (!writeBy(STDOUT_FILENO, text, stopSeenAt + kStopWait)) {
+                pollfd p{STDOUT_FILENO, POLLOUT, 0};
+                outputFailed(poll(&p, 1, 0) > 0 && (p.revents & POLLERR) != 0 ? EPIPE : EAGAIN);
+            }
+            return;
+        }
+        const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (n > 0) {
+            text.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;  // a stop, looked at above, or a signal that changes nothing
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{STDOUT_FILENO, POLLOUT, 0};
+            poll(&p, 1, 250);  // a descriptor another program made non-blocking
+        } else {
+            outputFailed(n < 0 ? errno : EIO);
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -300,14 +442,11 @@ void msg(const int* iarr, const float* rarr, const char* sarr, size_t rowLength)
     const MessageValues v{iarr, rarr, sarr, rowLength};
     std::string line = formatLine(code, v);
     while (!line.empty() && line.back() == ' ') line.pop_back();
-
-    // Out at once, line by line: an editor reads the lines as they come through a pipe,
-    // and a block that crashes later must not take the lines before with it.
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
-    if (std::fflush(stdout) != 0) outputFailed(errno);
+    line += '\n';
+    writeOutput(line);
     appendTrace(traceRecord(code, v));
     if (code >= 300000) ++errorCount;
+    else if (code >= 200000) ++warningCount;
 }
 
 void ftext(const char* text, size_t length) {
@@ -315,9 +454,9 @@ void ftext(const char* text, size_t length) {
     size_t n = 0;
     while (n < length && text[n] != '\0') ++n;
     while (n > 0 && text[n - 1] == ' ') --n;
-    std::fwrite(text, 1, n, stdout);
-    std::fputc('\n', stdout);
-    if (std::fflush(stdout) != 0) outputFailed(errno);
+    std::string line(text, n);
+    line += '\n';
+    writeOutput(line);
 }
 
 void os0ltxt(const long* host, const char* text, size_t length) {
@@ -340,9 +479,16 @@ const int* vireo_tools_error_counter(void) {
 
 void vireo_tools_reset_error_count(void) {
     errorCount = 0;
+    warningCount = 0;
+}
+
+const int* vireo_tools_warning_counter(void) {
+    return &warningCount;
 }
 
 void vireo_tools_on_output_closed(vireo_output_closed_hook hook) { outputClosedHook = hook; }
+
+int vireo_tools_output_lost(void) { return lost; }
 
 void vireo_tools_prepare_last_message(void) {
     findMessage(0);  // the catalogue is read now
@@ -351,6 +497,14 @@ void vireo_tools_prepare_last_message(void) {
     // A name too long for the buffer is not traced rather than traced elsewhere.
     if (n >= sizeof lastTracePath) lastTracePath[0] = '\0';
     else std::memcpy(lastTracePath, trace != nullptr ? trace : "", n + 1);
+    // A trace that is standard output's own file is not written to, as by msg.
+    if (lastTracePath[0] != '\0') {
+        const int fd = ::open(lastTracePath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0) {
+            if (isAStandardStream(fd)) lastTracePath[0] = '\0';
+            ::close(fd);
+        }
+    }
 }
 
 void vireo_tools_last_message(const int* iarr, const float* rarr, const char* sarr, size_t rowLength) {
@@ -361,14 +515,18 @@ void vireo_tools_last_message(const int* iarr, const float* rarr, const char* sa
     composeLine(lastLine, iarr[0], v);
     while (!lastLine.empty() && lastLine.back() == ' ') lastLine.pop_back();
     lastLine.push_back('\n');
-    writeAll(STDOUT_FILENO, lastLine);
+    // A reader that takes nothing (a pager left open) is given a quarter of a second: the
+    // process must still end.
+    if (mayWaitForAReader(STDOUT_FILENO)) writeBy(STDOUT_FILENO, lastLine, monotonicSeconds() + 0.25);
+    else writeAllOnce(STDOUT_FILENO, lastLine);
     if (lastTracePath[0] != '\0') {
         lastRecord.resize(0);
         composeTrace(lastRecord, lastValue, iarr[0], v);
         lastRecord.push_back('\n');
-        const int fd = ::open(lastTracePath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        const int fd = ::open(lastTracePath, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            writeAll(fd, lastRecord);
+            if (mayWaitForAReader(fd)) writeBy(fd, lastRecord, monotonicSeconds() + 0.25);
+            else writeAllOnce(fd, lastRecord);
             ::close(fd);
         }
     }

@@ -1,6 +1,7 @@
 // Directories by kind, platform facts, preferences and the working directory.
 #include "vireo_tools.h"
 
+#include "paths.h"
 #include "trace.h"
 
 #include <dlfcn.h>
@@ -81,6 +82,8 @@ std::string directoryFor(int kind) {
 }
 
 }  // namespace
+
+std::string vireo_tools::directoryOfKind(int kind) { return directoryFor(kind); }
 
 extern "C" {
 

@@ -3,6 +3,9 @@
 // before a library ends the process.
 #include "vireo_tools.h"
 
+#include "paths.h"
+
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +87,7 @@ struct Claim {
 std::vector<Claim> claims;
 bool stepping = false;
 const volatile int* runFlag = nullptr;
+volatile sig_atomic_t stopSignal = 0;
 vireo_process_end_hook processEndHook = nullptr;
 struct Pending {
     vireo_pending_writer writer;
@@ -105,6 +109,9 @@ extern "C" {
 void vireo_tools_run_begins(void) {
     claims.clear();
     stepping = false;
+    // Writers a run before left behind (it ended without its last calls: a block let an
+    // exception out) hold nothing of this run, and their libraries may be gone.
+    pending.clear();
     // Where the run's messages go is written by the run as well: a block writing the same
     // file (`vireo m.vireo > out.csv`, with a CSVOUT naming out.csv) would mix its rows
     // with the messages and empty what was said before the run stepped.
@@ -112,6 +119,12 @@ void vireo_tools_run_begins(void) {
     vireo_tools_claim_file(nullptr, STDERR_FILENO, "standard error", -2, 0, nullptr, 0, nullptr, nullptr);
     if (const char* trace = std::getenv("VIREO_MSG_TRACE"); trace != nullptr && *trace != '\0')
         vireo_tools_claim_file(trace, -1, "the message trace (VIREO_MSG_TRACE)", -2, 0, nullptr, 0, nullptr, nullptr);
+    // The weather database is every run's, whether or not this one has a block that
+    // reads it: a result file written over one of its files (through a link, say) would
+    // leave every later run without it.
+    const std::string database = vireo_tools::directoryOfKind(6) + "data/mtm/";
+    for (const char* file : {"vireoWeather.loc", "vireoWeather.ind", "vireoWeather.dat"})
+        vireo_tools_claim_file((database + file).c_str(), -1, "the weather database", -3, 0, nullptr, 0, nullptr, nullptr);
 }
 
 void vireo_tools_run_steps(void) {
@@ -138,7 +151,13 @@ void vireo_tools_run_steps(void) {
 
 void vireo_tools_set_run_flag(const volatile int* flag) { runFlag = flag; }
 
-int vireo_tools_run_stopped(void) { return runFlag != nullptr && *runFlag == 0 ? 1 : 0; }
+int vireo_tools_run_stopped(void) { return (runFlag != nullptr && *runFlag == 0) || stopSignal != 0 ? 1 : 0; }
+
+void vireo_tools_note_stop(int signal) {
+    if (stopSignal == 0) stopSignal = signal;
+}
+
+int vireo_tools_stop_signal(void) { return stopSignal; }
 
 int vireo_tools_run_is_stepping(void) { return stepping ? 1 : 0; }
 

@@ -11,6 +11,7 @@
 #define VIREO_TOOLS_H
 
 #include <stddef.h>
+#include <stdio.h>
 
 #if defined(__GNUC__)
 #define VIREO_TOOLS_API __attribute__((visibility("default")))
@@ -41,6 +42,10 @@ VIREO_TOOLS_API void vireo_tools_reset_error_count(void);
 /* The same count where it is kept: the engine reads it around every block call to tell
  * an error a block reported from one it only answered. */
 VIREO_TOOLS_API const int* vireo_tools_error_counter(void);
+/* Messages with codes from 200000 to 299999 reported since the library was loaded (the
+ * reset above resets it too): with the count of errors, what the engine's summary counts
+ * of the messages blocks sent. */
+VIREO_TOOLS_API const int* vireo_tools_warning_counter(void);
 /* Standard output whose reader is gone (a write fails with EPIPE: the process ignores
  * SIGPIPE): msg and ftext call the hook once, so that the run's owner can stop a run that
  * nobody follows any more. */
@@ -52,12 +57,19 @@ VIREO_TOOLS_API void vireo_tools_on_output_closed(vireo_output_closed_hook hook)
  * the name of the trace file. Nothing is counted. */
 VIREO_TOOLS_API void vireo_tools_prepare_last_message(void);
 VIREO_TOOLS_API void vireo_tools_last_message(const int* iarr, const float* rarr, const char* sarr, size_t rowLength);
+/* 1 when a message could not be written where it goes: the message trace (a file that
+ * cannot take it, a full disk, a pipe whose reader has gone, or the very file standard
+ * output goes to, which it would garble and is therefore never written), or standard
+ * output after a stop, when its reader took nothing for half a second (a stop never
+ * waits on a reader). Each is said once on standard error; the host fails the run. */
+VIREO_TOOLS_API int vireo_tools_output_lost(void);
 
 /* ---- one run: its files, and the end of the process ----------------------------- */
 
 /* The engine begins every run (model check, -s, -l or a run) with run_begins, which
- * forgets the claims of the run before and claims the files the run's messages go to
- * (standard output, standard error and the message trace, when they are files), and
+ * forgets the claims of the run before and the writers of held results it left behind,
+ * claims the files the run's messages go to (standard output, standard error and the
+ * message trace, when they are files) and those of the weather database, and
  * calls run_steps before the first step. A block starts a file it writes only once the
  * run steps: a check, or a run that fails at initialisation, leaves every file as it was. */
 VIREO_TOOLS_API void vireo_tools_run_begins(void);
@@ -68,13 +80,18 @@ VIREO_TOOLS_API int vireo_tools_run_is_stepping(void);
  * something outside the run (a file another process holds) gives up when this is 1. */
 VIREO_TOOLS_API void vireo_tools_set_run_flag(const volatile int* flag);
 VIREO_TOOLS_API int vireo_tools_run_stopped(void);
+/* The host's stop came as this signal (async-signal-safe: the host's handler calls it):
+ * a stop that the run does not answer ends the process with it. 0 until a stop. */
+VIREO_TOOLS_API void vireo_tools_note_stop(int signal);
+VIREO_TOOLS_API int vireo_tools_stop_signal(void);
 /* Claims a file for the run: for reading (writes 0), writing (1), or writing afresh (2:
  * when the file exists and is open as fd, run_steps takes the file's lock (flock) through
  * fd and empties it, so that a run that ends before its writer writes leaves no rows of a
  * run before, and leaves a file another run holds alone; the writer keeps fd open, and
  * with it the lock, until it gives the claim up), by its owner (a block's name and number,
  * the name of a model file with number 0, of a library the process has loaded with number
- * -1, or of where the run's messages go with number -2). The file is the one open as fd
+ * -1, of where the run's messages go with number -2, or the weather database's files, which
+ * every run claims, with number -3). The file is the one open as fd
  * when fd >= 0, else the one path names. Files are compared by identity,
  * not by spelling: device and inode of a file that exists (whatever link or name leads
  * to it); for a file still to be made, its directory's identity and its name there
@@ -105,6 +122,19 @@ typedef void (*vireo_pending_writer)(void* held);
 VIREO_TOOLS_API void vireo_tools_hold_pending(vireo_pending_writer writer, void* held);
 VIREO_TOOLS_API void vireo_tools_release_pending(vireo_pending_writer writer, void* held);
 VIREO_TOOLS_API void vireo_tools_write_pending(void);
+/* A file a block reads during the run, opened as a stdio stream for reading: never
+ * waiting in the open (a named pipe without a writer reads as empty), and for a regular
+ * file held and watched while it is open. Held: a shared lock (flock), which every run's
+ * writer asks for before it empties a file, so no run starts writing it meanwhile; null
+ * with errno EWOULDBLOCK when another run (or program) holds it for writing. Watched:
+ * at every refill of the stream's buffer and at the end of the file the file must still
+ * be as it was opened (size, modification and status times, and the file its name leads
+ * to); otherwise the read fails (errno ESTALE), as does every read after it, and
+ * input_changed says why. Null with errno EISDIR for a folder, or open's errno. Closed
+ * with fclose, which lets the lock go. */
+VIREO_TOOLS_API FILE* vireo_tools_open_input(const char* path);
+/* 1 when a read of such a stream failed because the file changed during the run. */
+VIREO_TOOLS_API int vireo_tools_input_changed(FILE* stream);
 
 /* ---- block identification ----------------------------------------------------- */
 

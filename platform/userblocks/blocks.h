@@ -33,6 +33,11 @@ void keepPointer(BlockView& b, int slot, void* p);
 inline std::FILE* fileAt(BlockView& b, int slot) { return static_cast<std::FILE*>(pointerAt(b, slot)); }
 inline void keepFile(BlockView& b, int slot, std::FILE* file) { keepPointer(b, slot, file); }
 
+// Why the file of that name cannot be opened, for reading or for writing, as a user can
+// act on it: the place looked at, made absolute (a relative name is the model's folder's),
+// and what stands in the way (no such file or folder, a folder, no permission).
+std::string whyNotOpened(const std::string& name, bool forWriting);
+
 }  // namespace ub
 
 #endif

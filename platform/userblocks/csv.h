@@ -22,8 +22,13 @@ inline constexpr char kBlanks = ' ';
 char separatorOf(std::string_view line);
 
 // Splits a line at the separator. Fields are trimmed of blanks and tabs; a trailing CR is
-// dropped.
+// dropped. A field in double quotes, as spreadsheet programs write a field that holds the
+// separator ("0,5" in a comma-separated file), is one field whatever it holds, and is
+// given without its quotes (a doubled quote inside stays doubled).
 std::vector<std::string_view> fields(std::string_view line, char separator);
+
+// The byte-order mark that spreadsheet programs put first in a "CSV UTF-8" file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A whole field as a finite float; false for anything else (also for values outside
 // the float range, "nan" and "inf").
@@ -32,7 +37,8 @@ bool number(std::string_view field, float& value);
 // Blank lines and lines whose first non-blank character is '#' carry no row.
 bool carriesNoRow(std::string_view line);
 
-// Reads one line without its line end; false at the end of the file with nothing read.
+// Reads one line without its line end; false at the end of the file with nothing read,
+// and when a read fails (ferror), also part-way through a line.
 bool readLine(std::FILE* file, std::string& line);
 
 }  // namespace ub::csv

@@ -20,10 +20,11 @@ using vireo::block::kRuleFills;
     X(beyondLastYear, 305907, "")                 \
     /* CSVOUT and CSVIN */                        \
     X(noFileName, 305910, "")                     \
-    X(cannotWrite, 305911, "s0")                  \
+    X(cannotWrite, 305911, "s0 s2")                  \
     X(writeFailed, 305912, "s0")                  \
     X(extraColumnNames, 205913, "i8")             \
-    X(cannotRead, 305920, "s0")                   \
+    X(textsSwapped, 205473, "s0 s2")              \
+    X(cannotRead, 305920, "s0 s2")                   \
     X(noDataRow, 305921, "s0")                    \
     X(notANumber, 305922, "s0 i8 i10 s2")         \
     X(fieldCount, 305923, "s0 i8 i10 i11")        \
@@ -36,7 +37,12 @@ using vireo::block::kRuleFills;
     X(badColumnList, 305934, "s0")                \
     X(columnMissing, 305935, "s0 i8 i10 i11")     \
     X(decimalComma, 305940, "s0 i8 i10 s2")       \
+    X(rowAgainstHeader, 305470, "s0 i8 i10 i11 i12") \
+    X(commaDecimalsAndSeparators, 305471, "s0 i8 i10 i11 i12") \
+    X(quotedDecimalComma, 305472, "s0 i8 i10 s2") \
     X(heldByAnotherRun, 305942, "s0")             \
+    X(changedDuringRun, 305693, "s0 i8")          \
+    X(resultFileChanged, 305694, "s0 s2")         \
     /* LOOPCTL and ITERATE */                     \
     X(badTolerance, 305930, kRuleFills)           \
     X(badMaximum, 305931, kRuleFills)             \

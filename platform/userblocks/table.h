@@ -24,9 +24,10 @@ inline constexpr BlockIdentity kCalendar{"ubcalendar", "CALENDAR", 1, 0, 4, 8, 1
 inline constexpr BlockIdentity kCsvOut{"ubcsvout", "CSVOUT", 1, 1, 100, 0, 12, 0, 1, 0, 0, 1, 2, Group::standard};
 // IP[10] line number, IP[11] data rows read, IP[12] columns, IP[13] end of file seen,
 // IP[14] line number before the first data row, IP[15] end-of-file rule, IP[16] the
-// file's separator, IP[17] columns listed, IP[18..37] the column list; DP[0] the open
-// file, DP[1] offset of the first data row, DP[2] offset to go on from after a last call.
-inline constexpr BlockIdentity kCsvIn{"ubcsvin", "CSVIN", 1, 0, 0, kCsvInColumns, 18 + kCsvInColumns, 0, 3, 0, 1, 1,
+// file's separator, IP[17] columns listed, IP[18..37] the column list, IP[38] the
+// header's line (0: none); DP[0] the open file, DP[1] offset of the first data row, DP[2]
+// offset to go on from after a last call.
+inline constexpr BlockIdentity kCsvIn{"ubcsvin", "CSVIN", 1, 0, 0, kCsvInColumns, 19 + kCsvInColumns, 0, 3, 0, 1, 1,
                                       2, Group::standard};
 inline constexpr BlockIdentity kConstant{"ubconst", "CONST", 1, 0, 0, kConstantOutputs, 10, 0, 0, 1,
                                          kConstantOutputs, 0, 0, Group::constantSource};

@@ -23,19 +23,29 @@
 // (a time stamp, a flag); optional, columns 1 to 20 when left out
 //#Remarks
 // The separator of the whole file is the first comma, semicolon or tab of its first line
-// that is not blank or a comment, or runs of blanks and tabs when that line holds none
-// of them. Each field that is read
+// that is not blank or a comment (outside double quotes), or runs of blanks and tabs when
+// that line holds none of them. A field in double quotes is one field, read without its
+// quotes. Each field that is read
 // must be a finite number from its first to its last character (blanks around it
 // allowed; nan and inf are refused like values beyond the float range): a
 // decimal comma in a file separated by semicolons is an error naming file, line, column
-// and field. Blank lines and lines beginning with \# are passed over, and a first line
-// whose columns to read are not all numbers is taken for a header. Every data row must
-// have as many fields as the first.
+// and field. Blank lines and lines beginning with \# are passed over, a byte-order mark
+// at the start of the file is no part of it, and a first line whose columns to read are
+// not all numbers is taken for a header. Every data row must have one field for each name
+// of the header (a row wider than its header in a comma-separated file is taken for
+// decimal commas, and the message says how to convert the file), or without a header as
+// many fields as the first. A reference to an output past the columns read is an error
+// at initialisation. While the block reads the file, it holds the file's shared lock: a
+// CSVOUT of another run that would write the file is refused, and a file that another run
+// holds for writing is refused here. A file that another program changes, cuts or
+// replaces during the run stops the run with an error that says so.
 //#end
 #include "blocks.h"
 #include "csv.h"
+#include "vireo_tools.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <span>
@@ -60,12 +70,13 @@ struct State {
     int& separator;        // IP[16] the file's separator character, or csv::kBlanks
     int& listed;           // IP[17] columns in the column list (0: none given)
     std::span<int, kCsvInColumns> list;  // IP[18..37] their numbers, from 1
+    int& headerLine;       // IP[38] the header's line, 0 without one
     double& dataOffset;    // DP[1] offset of the first data row
     double& resumeOffset;  // DP[2] offset to go on from when a last call closed the file
     explicit State(CsvInView& b)
         : line(b.ip<10>()), rowsRead(b.ip<11>()), columns(b.ip<12>()), ended(b.ip<13>()),
           lineBeforeData(b.ip<14>()), endRule(b.ip<15>()), separator(b.ip<16>()), listed(b.ip<17>()),
-          list(b.ip<18, kCsvInColumns>()), dataOffset(b.dp<1>()), resumeOffset(b.dp<2>()) {}
+          list(b.ip<18, kCsvInColumns>()), headerLine(b.ip<38>()), dataOffset(b.dp<1>()), resumeOffset(b.dp<2>()) {}
 };
 
 // DP[0] holds the open file.
@@ -105,7 +116,10 @@ void reportFault(CsvInView& b, const Fields& fields, int column, int lineNo, std
             pointed[comma] = '.';
             decimalComma = csv::number(pointed, ignored);
         }
-        b.report(decimalComma ? code::decimalComma : code::notANumber,
+        // In a comma-separated file the field was quoted: no converter can tell its comma
+        // from the separators, and the file must be exported again.
+        const bool commaFile = State(b).separator == ',';
+        b.report(!decimalComma ? code::notANumber : commaFile ? code::quotedDecimalComma : code::decimalComma,
                  {.value = lineNo, .text = name, .ints = {column + 1}, .detail = fields[column]});
     } else {
         b.report(code::columnMissing,
@@ -141,16 +155,47 @@ bool readColumnList(CsvInView& b) {
     return true;
 }
 
+// A data row whose fields are not one for each column of the header. A file written
+// with decimal commas between comma separators splits each such number in two: a row
+// wider than its header is that, most likely, and the message says how to mend it.
+void reportRowAgainstHeader(CsvInView& b, int fields, int lineNo, std::string_view name) {
+    State s(b);
+    const bool commaDecimals = s.separator == ',' && fields > s.columns;
+    b.report(commaDecimals ? code::commaDecimalsAndSeparators : code::rowAgainstHeader,
+             {.value = lineNo, .text = name, .ints = {fields, s.columns, s.headerLine}});
+}
+
+// The fields a line gives without the empty ones at its end: a separator after a header's
+// last name names no column, and a row that ends in one as its header does gives as many.
+int withoutTrailingEmpty(const Fields& fields) {
+    int n = static_cast<int>(fields.size());
+    while (n > 1 && fields[static_cast<std::size_t>(n) - 1].empty()) --n;
+    return n;
+}
+
+// The width a row is held to: its fields, or under a header those it gives for its columns.
+int rowWidth(const State& s, const Fields& fields) {
+    return s.headerLine != 0 ? withoutTrailingEmpty(fields) : static_cast<int>(fields.size());
+}
+
 // Finds the first data row, leaving the file positioned at it.
 bool findData(CsvInView& b, std::FILE* file, const std::string& name) {
     State s(b);
     std::string line;
-    bool headerSeen = false;
     bool separatorKnown = false;
+    int headerFields = 0;
+    // A file saved as "CSV UTF-8" begins with a byte-order mark: it is no part of the
+    // first field, which would otherwise never read as a number and make the first data
+    // row a header.
+    char mark[3] = {};
+    if (std::fread(mark, 1, sizeof mark, file) != sizeof mark ||
+        std::string_view(mark, sizeof mark) != csv::kByteOrderMark)
+        std::rewind(file);
     for (int lineNo = 1;; ++lineNo) {
         const long offset = std::ftell(file);
         if (!csv::readLine(file, line)) {
-            if (std::ferror(file)) b.report(code::readFailed, {.value = lineNo, .text = name});
+            if (vireo_tools_input_changed(file) != 0) b.report(code::changedDuringRun, {.value = lineNo - 1, .text = name});
+            else if (std::ferror(file)) b.report(code::readFailed, {.value = lineNo, .text = name});
             else b.report(code::noDataRow, {.text = name});
             return false;
         }
@@ -162,14 +207,19 @@ bool findData(CsvInView& b, std::FILE* file, const std::string& name) {
         const auto fields = csv::fields(line, static_cast<char>(s.separator));
         float row[kCsvInColumns] = {};
         if (const int fault = readColumns(s, fields, row); fault >= 0) {
-            if (headerSeen) {
+            if (s.headerLine != 0) {
                 reportFault(b, fields, fault, lineNo, name);
                 return false;
             }
-            headerSeen = true;
+            s.headerLine = lineNo;
+            headerFields = withoutTrailingEmpty(fields);
             continue;
         }
-        s.columns = static_cast<int>(fields.size());
+        s.columns = s.headerLine != 0 ? headerFields : static_cast<int>(fields.size());
+        if (const int width = rowWidth(s, fields); width != s.columns) {
+            reportRowAgainstHeader(b, width, lineNo, name);
+            return false;
+        }
         s.lineBeforeData = lineNo - 1;
         s.line = lineNo - 1;
         s.dataOffset = static_cast<double>(offset);
@@ -179,7 +229,7 @@ bool findData(CsvInView& b, std::FILE* file, const std::string& name) {
 
 void initialise(CsvInView& b) {
     State s(b);
-    s.line = s.rowsRead = s.columns = s.ended = s.lineBeforeData = s.endRule = 0;
+    s.line = s.rowsRead = s.columns = s.ended = s.lineBeforeData = s.endRule = s.headerLine = 0;
     keepFile(b, 0, nullptr);
     s.dataOffset = s.resumeOffset = 0.0;
     const bool ruleOk = !refused(b);  // checked by the frame; the file's own faults are still told
@@ -190,9 +240,13 @@ void initialise(CsvInView& b) {
         return;
     }
     if (!listOk) return;  // read by other columns, the file would only give other faults
-    std::FILE* file = std::fopen(name.c_str(), "r");
+    // Held against every run's writers while it is read, and watched for another
+    // program's.
+    std::FILE* file = vireo_tools_open_input(name.c_str());
     if (file == nullptr) {
-        b.report(code::cannotRead, {.text = name});
+        const bool held = errno == EWOULDBLOCK;
+        b.report(held ? code::heldByAnotherRun : code::cannotRead,
+                 {.text = name, .detail = held ? std::string() : whyNotOpened(name, false)});
         return;
     }
     if (!claimFile(b, name, fileno(file), FileUse::reads)) {
@@ -207,6 +261,8 @@ void initialise(CsvInView& b) {
     s.endRule = b.whole<CsvInParams::endRule>();
     keepFile(b, 0, file);
     if (s.listed == 0 && s.columns > kCsvInColumns) b.report(code::tooManyColumns, {.value = s.columns, .text = name});
+    // The outputs beyond the columns read stay 0 all run: a model that reads one is wrong.
+    b.setOutputsInUse(s.listed > 0 ? s.listed : std::min(s.columns, kCsvInColumns));
 }
 
 // At the end of the file: true when reading goes on from the first row.
@@ -230,10 +286,12 @@ void readRow(CsvInView& b) {
     if (s.columns == 0) return;  // initialisation failed and said so
     std::FILE* file = fileAt(b, 0);
     if (file == nullptr) {
-        file = std::fopen(text(b, 0).c_str(), "r");
+        file = vireo_tools_open_input(text(b, 0).c_str());
+        const bool held = file == nullptr && errno == EWOULDBLOCK;
         if (file == nullptr || std::fseek(file, static_cast<long>(s.resumeOffset), SEEK_SET) != 0) {
             if (file != nullptr) std::fclose(file);
-            b.report(code::cannotRead, {.text = b.trimmedText(0)});
+            b.report(held ? code::heldByAnotherRun : code::cannotRead,
+                     {.text = b.trimmedText(0), .detail = held ? std::string() : whyNotOpened(text(b, 0), false)});
             b.requestStop();
             return;
         }
@@ -250,6 +308,12 @@ void readRow(CsvInView& b) {
     bool restarted = false;  // one start again per call: the file has at least one row
     for (;;) {
         if (!csv::readLine(file, line)) {
+            // A file cut or rewritten under the run is said to be so, not taken for a row
+            // that lacks its fields or for an end that came early.
+            if (vireo_tools_input_changed(file) != 0) {
+                b.report(code::changedDuringRun, {.value = s.line, .text = name()});
+                return b.requestStop();
+            }
             if (std::ferror(file)) {
                 b.report(code::readFailed, {.value = s.line, .text = name()});
                 return b.requestStop();
@@ -261,9 +325,10 @@ void readRow(CsvInView& b) {
         ++s.line;
         if (csv::carriesNoRow(line)) continue;
         const auto fields = csv::fields(line, static_cast<char>(s.separator));
-        if (static_cast<int>(fields.size()) != s.columns) {
-            b.report(code::fieldCount,
-                     {.value = s.line, .text = name(), .ints = {static_cast<int>(fields.size()), s.columns}});
+        if (const int width = rowWidth(s, fields); width != s.columns) {
+            if (s.headerLine != 0) reportRowAgainstHeader(b, width, s.line, name());
+            else b.report(code::fieldCount,
+                          {.value = s.line, .text = name(), .ints = {static_cast<int>(fields.size()), s.columns}});
             return b.requestStop();
         }
         // Every column to read is checked before any output changes: the row is one record.

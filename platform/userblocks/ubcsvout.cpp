@@ -27,7 +27,9 @@
 // run that fails at initialisation leaves it as it was. From then to the last call the
 // block holds the file's lock, taken before the file is emptied: a second run writing the
 // same file at the same time is refused with an error and leaves the file alone. It
-// starts with a header line: the names of string 2, or in1 ... inN.
+// starts with a header line: the names of string 2, or in1 ... inN. A file name with
+// blanks beside column names of one word with a point (the two texts the other way round)
+// is warned about.
 // Every step makes a row. Rows are held in memory and written out whole, many at a time:
 // a row is written at once when it is the first or the last write-out is half a second
 // old or older, and the held rows also when the run pauses, at the last call (also of a
@@ -35,7 +37,9 @@
 // crashes, so that a run that breaks off loses at most the rows of its last half second
 // and the step after them, and never leaves half a row. A row that cannot be written
 // whole (a full disk, the file-size limit) is taken back with every row after it,
-// reported, and the run stops. Rows to standard output are written as they are made, in
+// reported, and the run stops. So does a file that another program removes (or whose
+// folder it removes), moves, replaces, cuts or writes to during the run: the rows would
+// go where no name leads. Rows to standard output are written as they are made, in
 // their place among the run's messages. The last call closes the file. Should the run
 // come back to the block after its last call, the file is opened again for appending.
 //#end
@@ -94,6 +98,8 @@ struct Output {
     std::string held;      // rows made and not yet written
     double lastWrite = 0;  // when rows were last written out
     int failed = 0;        // the error of a write out that no call has reported yet
+    std::string path;      // the name the file was opened by
+    bool lost = false;     // another program removed, replaced or changed the file: said, and written no more
 };
 
 // Writes the whole rows held out (a signal may come while a row is being made: its part
@@ -142,11 +148,38 @@ bool writeOut(Output& o) {
     return false;
 }
 
+// What another program did to the file since the block last wrote it: nothing (empty),
+// or that it removed, replaced or changed it. Rows written on would go to a file that no
+// name leads to any more, or among bytes that are not the block's: lost without a word.
+// One fstat and one stat a write-out.
+std::string_view whatBefell(const Output& o) {
+    if (o.console || o.fd < 0 || o.end < 0) return {};
+    struct stat open {};
+    if (fstat(o.fd, &open) != 0) return {};
+    if (open.st_nlink == 0) return "removed (or its folder)";
+    if (open.st_size != o.end) return "cut or written to";
+    struct stat named {};
+    if (stat(o.path.c_str(), &named) != 0 || named.st_dev != open.st_dev || named.st_ino != open.st_ino)
+        return "moved or replaced";
+    return {};
+}
+
+// Said once; the file is written no more, and the rows held are let go.
+bool stillItsFile(CsvOutView& b, Output& o) {
+    if (o.lost) return false;
+    const std::string_view befell = whatBefell(o);
+    if (befell.empty()) return true;
+    o.lost = true;
+    o.held.clear();
+    b.report(code::resultFileChanged, {.text = b.trimmedText(0), .detail = befell});
+    return false;
+}
+
 // What a paused run, the process end and a crash write out. Rows to standard output are
 // never held: they went out as they were made.
 extern "C" void writeHeld(void* held) {
     Output& o = *static_cast<Output*>(held);
-    if (!o.console) writeOut(o);
+    if (!o.console && !o.lost) writeOut(o);
 }
 
 Output* outputOf(CsvOutView& b) { return static_cast<Output*>(pointerAt(b, 0)); }
@@ -186,7 +219,8 @@ bool shut(CsvOutView& b) {
     if (o == nullptr) return true;
     keepPointer(b, 0, nullptr);
     vireo_tools_release_pending(writeHeld, o);
-    bool ok = o->failed == 0 && writeOut(*o);
+    // A file another program took away has been said to be so.
+    bool ok = o->failed == 0 && (!stillItsFile(b, *o) || writeOut(*o));
     if (!o->console && o->fd >= 0) ok = ::close(o->fd) == 0 && ok;
     delete o;
     return ok;
@@ -238,17 +272,23 @@ void initialise(CsvOutView& b) {
         b.report(code::noFileName);
         return;
     }
+    // The two texts the other way round: a file named by the column names, whose header is
+    // a file name.
+    const std::string names = text(b, 1);
+    if (name.find_first_of(" \t,") != std::string::npos && !names.empty() &&
+        names.find_first_of(" \t,") == std::string::npos && names.find('.') != std::string::npos)
+        b.report(code::textsSwapped, {.text = name, .detail = names});
     if (name != "-") {
         if (!claimFile(b, name, -1, FileUse::writesAfresh)) return;
         const int fd = openExisting(name);
         if (fd == -2 || (fd == -1 && !writable(name))) {
-            b.report(code::cannotWrite, {.text = name});
+            b.report(code::cannotWrite, {.text = name, .detail = whyNotOpened(name, true)});
             return;
         }
         // Claimed again with the descriptor, through which the run locks and empties the
         // file when it begins to step.
         if (fd >= 0) claimFile(b, name, fd, FileUse::writesAfresh);
-        keep(b, new Output(fd));
+        keep(b, new Output(fd))->path = name;
     }
     s.progress = checked;
     header(b, true);
@@ -264,7 +304,8 @@ Output* start(CsvOutView& b) {
     if (o->fd < 0) o->fd = ::open(text(b, 0).c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
     const bool held = o->fd >= 0 && !o->console && !lockFile(o->fd);
     if (o->fd < 0 || held) {
-        b.report(held ? code::heldByAnotherRun : code::cannotWrite, {.text = b.trimmedText(0)});
+        b.report(held ? code::heldByAnotherRun : code::cannotWrite,
+                 {.text = b.trimmedText(0), .detail = held ? std::string() : whyNotOpened(text(b, 0), true)});
         shut(b);
         s.progress = unusable;
         return nullptr;
@@ -302,12 +343,14 @@ Output* reopen(CsvOutView& b) {
     if (name == "-") return keep(b, new Output(STDOUT_FILENO, true));
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0 || !lockFile(fd)) {
-        b.report(fd < 0 ? code::cannotWrite : code::heldByAnotherRun, {.text = name});
+        b.report(fd < 0 ? code::cannotWrite : code::heldByAnotherRun,
+                 {.text = name, .detail = fd < 0 ? whyNotOpened(name, true) : std::string()});
         if (fd >= 0) ::close(fd);
         return nullptr;
     }
     Output* o = keep(b, new Output(fd));
     o->end = endOf(fd);
+    o->path = name;
     return o;
 }
 
@@ -319,6 +362,7 @@ void writeRow(CsvOutView& b) {
         o = s.progress == checked ? start(b) : reopen(b);
         if (o == nullptr) return b.requestStop();
     }
+    if (o->lost) return b.requestStop();
     if (o->failed == 0) {
         const int n = b.inputCount();
         for (int i = 0; i < n; ++i) {
@@ -327,7 +371,10 @@ void writeRow(CsvOutView& b) {
         }
         o->held += '\n';
         ++s.rows;
-        if (o->console || o->held.size() >= kBlock || now() - o->lastWrite >= kLongestHold) writeOut(*o);
+        if (o->console || o->held.size() >= kBlock || now() - o->lastWrite >= kLongestHold) {
+            if (!stillItsFile(b, *o)) return b.requestStop();
+            writeOut(*o);
+        }
     }
     if (o->failed != 0) {
         // Reported once; the file keeps its whole rows and the run stops.

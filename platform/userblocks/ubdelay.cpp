@@ -20,6 +20,11 @@
 // The sort places a delay block after every block that reads it, so copying the input to
 // the output at its own call is what makes the readers see last step's value at their
 // next call. This is also what lets a delay close a feedback cycle.
+//
+// In a loop body the delay is called once every pass; before each pass after the first
+// the engine gives it back the output it had when the step began, so its readers in the
+// loop (its controller too) see the value of the step before in every pass, and the next
+// step begins with the input of the last pass.
 //#end
 #include "blocks.h"
 

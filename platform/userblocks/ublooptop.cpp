@@ -24,6 +24,12 @@
 // The first call after the loop was entered gives the start value, every later pass the
 // fed-back value. The engine marks the loop's end by setting IP[10] back to 0 when the
 // loop controller lets the run leave.
+//
+// A loop top carries one value back. A controller with several outputs that the body
+// acts on, such as DECCTL's eight commands, feeds one loop top for each: every loop top
+// that reads the controller belongs to its loop, and each pass starts at all of them. A
+// block of the body reads a command through its loop top, never from the controller
+// itself, which runs after the body (the engine refuses that as a cycle).
 //#end
 #include "blocks.h"
 

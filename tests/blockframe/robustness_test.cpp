@@ -83,14 +83,6 @@ const std::set<std::string> kSlowOnExtremes = {"em0022", "em0122"};
 const std::set<std::string> kEndTheProcess = {"pp0013", "pp0014", "pp0015", "pp0016"};
 constexpr int kDesignedEnd = 1;
 
-// The blocks of the second sign convention, each with the block it hands its calls to: they
-// rewrite their site into that block's convention at initialisation only, so that a site
-// the editor changes reaches the wrapped block as it comes, and is held to what that block
-// refuses at initialisation.
-const std::map<std::string, std::string> kEastward = {
-    {"em0106", "em0006"}, {"em0108", "em0008"}, {"em0112", "em0012"}, {"em0115", "em0015"},
-    {"em0116", "em0016"}, {"em0117", "em0017"}, {"em0120", "em0020"}, {"em0122", "em0022"}};
-
 // Finite inputs at the ends of the range and ordinary ones, among them a date and an hour.
 constexpr float kExtreme[] = {0, 1, -1, 1e30f, -1e30f, 3.3e38f, -3.3e38f, 1e-30f, -1e-30f, 1e-40f};
 constexpr float kOrdinary[] = {20, 0.5f, 2023, 6, 15, 12, 100, 1000, 300, 1e5f, 600, 45, 0.02f, 4};
@@ -133,8 +125,8 @@ struct Block {
     // Under each name, each parameter's row of the table (the names of a block whose names
     // read its parameters alike share one); empty while the block has none.
     std::vector<std::vector<const Param*>> forms;
-    // The block whose initialisation a changed parameter is held to: itself, or the block
-    // a block of the second sign convention wraps.
+    // The block whose initialisation a changed parameter is held to: itself (a block of the
+    // second sign convention reads a changed site in its own convention, as at initialisation).
     vireo_test::BlockFunction atInit;
 
     std::string at(int opMode) const { return routine + " " + id.names()[std::size_t(opMode - 1)]; }
@@ -597,9 +589,7 @@ TEST_P(EveryBlock, RunsOnAnyFiniteInputAndParameter) {
     std::vector<std::string> unlisted, faults;
     for (const std::string& routine : routines) {
         if (kNeedFiles.contains(routine)) continue;
-        const auto wrapped = kEastward.find(routine);
-        Block block{routine, lib.block(routine), vireo_test::identify(lib.block(routine)), {}, {},
-                    lib.block(wrapped != kEastward.end() ? wrapped->second : routine)};
+        Block block{routine, lib.block(routine), vireo_test::identify(lib.block(routine)), {}, {}, lib.block(routine)};
         const auto row = vireo_test::runningParameters().find(routine);
         if (row == vireo_test::runningParameters().end() && block.id.minParameters() > 0) {
             unlisted.push_back(routine);

@@ -77,10 +77,11 @@ TEST(BlockLimits, InputsParametersAndTextsAgainstTheBlockIdentityWithCountsAndPl
     EXPECT_EQ(run.codes(), (Codes{4001, 304013, 5312, 304016, 5312, 304018, 5312, 304014, 5312, 304017, 5312, 304019,
                                   5312, 4007, 4004}));
     // Each names the block, the count given and the bound it missed, and is followed by
-    // the place of the block's statement (the line of its keyword).
+    // the place of the statement that gives them (the line of its keyword): the block's
+    // for its inputs, the parameter statement for its parameters, where there is one.
     const std::vector<std::vector<std::string>> expected{
         {"304013", "1", "0", "1", "2"}, {"304016", "1", "0", "1", "2"}, {"304018", "1", "0", "1", "2"},
-        {"304014", "2", "3", "2", "4"}, {"304017", "2", "3", "2", "4"}, {"304019", "2", "2", "1", "4"}};
+        {"304014", "2", "3", "2", "4"}, {"304017", "2", "3", "2", "6"}, {"304019", "2", "2", "1", "6"}};
     const auto m = run.messages();
     std::vector<std::vector<std::string>> seen;
     for (std::size_t k = 0; k + 1 < m.size(); ++k) {
@@ -104,7 +105,7 @@ TEST(BlockLimits, ATextLongerThanItsRowIsRefused) {
     EXPECT_EQ(m["i1"], "1");
     EXPECT_EQ(m["i2"], "3");
     EXPECT_EQ(m["i3"], "1025");
-    EXPECT_EQ(run.whereOf(304031)["i1"], "2");
+    EXPECT_EQ(run.whereOf(304031)["i1"], "3");  // the parameter statement
 }
 
 TEST(InputReferences, EveryFaultyReferenceIsReportedInOneRunWithItsPlace) {
@@ -136,6 +137,21 @@ TEST(InputReferences, EveryFaultyReferenceIsReportedInOneRunWithItsPlace) {
     EXPECT_EQ(places[3]["i1"], "3");
 }
 
+TEST(InputReferences, OutputZeroReadsTheFirstWithAWarning) {
+    // Written with output 0 (or none after the point), a reference reads output 1: legal,
+    // but the sign of a model that counts outputs from 0. Warned where it is written.
+    const auto run = runModel("b 1 add\nb 2 add 1 1.1 -1.2\n  1.0 -1.\n1.00\n");
+    const auto warned = withCode(run, 204470);
+    ASSERT_EQ(warned.size(), 3u);
+    EXPECT_EQ(warned[0]["s2"], "1.0");
+    EXPECT_EQ(warned[1]["s2"], "-1.");
+    EXPECT_EQ(warned[2]["s2"], "1.00");
+    EXPECT_EQ(warned[0]["i1"], "2");
+    EXPECT_EQ(warned[0]["i2"], "1");
+    EXPECT_EQ(run.whereOf(204470)["i1"], "3");
+    EXPECT_EQ(run.result.exitStatus, 0);
+}
+
 TEST(InputReferences, NoCheckAfterAParseThatCountedErrors) {
     const auto run = runModel("b 1 add 9.1\nb 1 add\n");
     EXPECT_EQ(run.codes(), (Codes{4001, 304011, 5312, 4007, 4004}));
@@ -155,8 +171,18 @@ TEST(ModelPrintout, ShowsEveryBlockAsTheModelGaveIt) {
         "b 1234 add -1234.2 -1234.2 -1234.2 -1234.2 -1234.2 -1234.2 -1234.2 -1234.2\n"
         "p 3 1e-5 1E5 .25\n",
         {"-m", "-c"});
-    // The last block's line has 91 characters: it goes out as lines of 78 and 13.
+    // The last block's line has 91 characters: it goes out as lines of 78 and 13. The
+    // compiler warns first about the references written with output 0.
+    const std::string zero = "Warning 204470: block SUM 7 reads 7{0} of block SUM 7, which is its output 1: outputs are "
+                             "counted from 1, so 7{0} reads what 7.1 reads; a model that counts them from 0 reads the "
+                             "output before the one meant with every other reference\n   in file m.vireo, line 4\n";
+    const auto warned = [&zero](const std::string& written) {
+        std::string w = zero;
+        for (std::size_t at; (at = w.find("{0}")) != std::string::npos;) w.replace(at, 3, written);
+        return w;
+    };
     EXPECT_EQ(run.result.out,
+              warned(".0") + warned(".") +
               "b 3 ADD\n"
               "p 3\n" +
                   real("1e-05") + real("100000") + real("0.25") +

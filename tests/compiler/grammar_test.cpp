@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 using vireo_test::runModel;
 using Codes = std::vector<int>;
@@ -15,7 +16,7 @@ namespace {
 Codes compileCodes(const vireo_test::ModelRun& run) {
     Codes out;
     for (int c : run.codes())
-        if (c != 4001 && c != 4004 && c != 4007 && c != 4999 && c != 4030 && c != 4051) out.push_back(c);
+        if (c != 4001 && c != 4004 && c != 4007 && c != 4999 && c != 4030 && c != 4051 && c != 104462) out.push_back(c);
     return out;
 }
 
@@ -158,9 +159,11 @@ TEST(Grammar, AFailedIncludeStopsTheParseWithoutASecondReport) {
 TEST(Grammar, AStrayCharacterIsAnErrorAndTheModelDoesNotRun) {
     // A typing slip must not run as another model: "1/6" is no number, and characters
     // that the language does not know are not passed over.
-    for (const char* text : {"b 1 add\np 1 1/6\n", "b 1 add\np 1 1 * @\n"}) {
+    // Arithmetic is advised against with a note; a character alone draws the error alone.
+    for (const auto& [text, codes] : std::vector<std::pair<std::string, Codes>>{
+             {"b 1 add\np 1 1/6\n", {305312, 104466}}, {"b 1 add\np 1 1 * @\n", {305312}}}) {
         const auto run = runModel(text, {}, {}, "m.vireo");
-        EXPECT_EQ(compileCodes(run), (Codes{305312})) << text;
+        EXPECT_EQ(compileCodes(run), codes) << text;
         EXPECT_EQ(run.first(305312)["s0"], run.modelName);
         EXPECT_EQ(run.first(305312)["i1"], "2");
         EXPECT_EQ(run.first(4007)["i1"], "1");
@@ -169,8 +172,13 @@ TEST(Grammar, AStrayCharacterIsAnErrorAndTheModelDoesNotRun) {
     }
     const auto run = runModel("b 1 add\np 1 1/6\n");
     EXPECT_EQ(run.first(305312)["s1"], "/");
+    EXPECT_EQ(run.first(104466)["s0"], "1/6");
     // Standard output holds the messages and nothing copied from the model.
-    EXPECT_EQ(run.result.out.find("/6"), std::string::npos) << run.result.out;
+    std::istringstream lines(run.result.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.rfind("Compiling", 0) == 0 || line.rfind("Error", 0) == 0 || line.rfind("Note", 0) == 0 ||
+                    line.rfind("End", 0) == 0 || line.rfind("   in file", 0) == 0)
+            << line;
 }
 
 TEST(Grammar, ParameterStatementsMayComeFirstButOnlyOnce) {
@@ -253,4 +261,53 @@ TEST(Grammar, RealsBeyondTheFloatRangeAreErrors) {
     EXPECT_EQ(lines, (std::vector<std::string>{"1", "3", "5"}));
     EXPECT_EQ(run.first(4007)["i1"], "3");
     EXPECT_EQ(run.result.exitStatus, 1);
+}
+
+TEST(Grammar, ANewcomersSlipsAreRefusedWithWhatToWriteInstead) {
+    // Each slip is an error where it stands, followed by a note that names what was read,
+    // where, and what the model language wants there.
+    struct Slip {
+        std::string text;
+        Codes codes;
+        int note;
+        std::string read;  // the note's {s0}
+        int line;          // the note's {i1}
+    };
+    const std::vector<Slip> slips = {
+        // A file name without quotes: names and a point, or a character no token starts.
+        {"b 1 add\np 1 weather.csv\n", {304023, 5312, 104463, 304023, 5312}, 104463, "weather.csv", 2},
+        {"b 1 add\np 1 my-weather.csv\n", {305312, 104463}, 104463, "my-weather.csv", 2},
+        {"b 1 add\np 1\n   data/in.csv\n", {305312, 104463}, 104463, "data/in.csv", 3},
+        // A mistyped statement keyword: after parameters it reads as one more of them, after
+        // a block statement it is a syntax error.
+        {"b 1 add\np 1 1\nx 2 add\n", {304023, 5312, 104464, 304023, 5312}, 104464, "x", 3},
+        {"b 1 add\nb 2 add 1\nk 3 add\n", {304028, 5312, 104464}, 104464, "k", 3},
+        // Parameters written into the block statement.
+        {"b 1 add\nb 2 add 1 'w.csv'\n", {304028, 5312, 104467}, 104467, "'w.csv'", 2},
+        // A number in quotes, as spreadsheet programs write one with a decimal comma.
+        {"b 1 const\np 1 '0,5'\n", {304019, 5312, 104465}, 104465, "0,5", 2},
+        // Arithmetic.
+        {"b 1 add\np 1 2*3\n", {305312, 104466}, 104466, "2*3", 2},
+        // A block name one letter off, and a constant name in another case (the note's
+        // {i1} is the block's number).
+        {"b 3 cosnt\n", {304012, 5312, 104468}, 104468, "cosnt", 3},
+        {"c Lat 1\nb 2 add\np 2 LAT\n", {304023, 5312, 104469}, 104469, "LAT", 2},
+    };
+    for (const Slip& s : slips) {
+        const auto run = runModel(s.text);
+        EXPECT_EQ(compileCodes(run), s.codes) << s.text;
+        EXPECT_EQ(run.first(s.note)["s0"], s.read) << s.text;
+        EXPECT_EQ(run.first(s.note)["i1"], std::to_string(s.line)) << s.text;
+        EXPECT_EQ(run.result.exitStatus, 1) << s.text;
+    }
+    EXPECT_EQ(runModel("b 2 const\np 2 '-1,25e3'\n").first(104465)["s3"], "-1.25e3");
+    EXPECT_EQ(runModel("b 2 add 1 'w.csv'\nb 1 add\n").first(104467)["i2"], "2");
+    EXPECT_EQ(runModel("b 3 cosnt\n").first(104468)["s1"], "CONST");
+    EXPECT_EQ(runModel("c Lat 1\nb 2 add\np 2 LAT\n").first(104469)["s1"], "Lat");
+    // A name far from every block's draws no guess.
+    EXPECT_EQ(runModel("b 3 weather\n").first(104468).head, "");
+    // Names that are constants, texts where texts belong and a name that starts a line
+    // after a complete statement's value draw no advice.
+    for (const std::string fine : {"c X 1\nb 1 add\np 1 X\n", "b 1 add\np 1 'a.csv'\n", "b 1 add\np 1 1\n  2\n"})
+        for (int code : runModel(fine).codes()) EXPECT_TRUE(code < 104463 || code > 104467) << fine;
 }

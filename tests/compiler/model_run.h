@@ -48,6 +48,7 @@ struct ModelRunOptions {
     int timeoutSeconds = 60;
     int outputLines = -1;                   // as RunOptions
     std::function<void(int pid)> started;   // as RunOptions
+    std::string standardOutput;             // as RunOptions
 };
 
 // Writes the model as m.vireo (or under `name`) in a fresh directory, together with the
@@ -74,6 +75,7 @@ inline ModelRun runModel(const std::string& text, const std::vector<std::string>
     o.timeoutSeconds = extra.timeoutSeconds;
     o.outputLines = extra.outputLines;
     o.started = extra.started;
+    o.standardOutput = extra.standardOutput;
     std::vector<std::string> all{name};
     all.insert(all.end(), args.begin(), args.end());
     run.result = runVireo(all, o);

@@ -152,12 +152,12 @@ TEST(Tdew, MagnusAndPsychroLib) {
             const float phi = float(overWater(td) / overWater(ta));
             EXPECT_NEAR(b.step({float(ta), phi})[0], td, td >= 2 ? 0.1 : 0.15) << ta << " " << td;
         }
-    // Frost points in air below 0 degC (the relative humidity over water, as the
-    // meteorological services give it): 0.3 K down to -29 degC; the fit departs further
-    // below (0.8 K at -40 degC).
+    // Frost points in air below 0 degC (the relative humidity over ice, as every humid-air
+    // block reads it): 0.3 K down to -29 degC; the fit departs further below (0.8 K at
+    // -40 degC).
     for (double tf = -29; tf < 0; tf += 1)
         for (double ta = tf; ta < 0; ta += 2) {
-            const float phi = float(overIce(tf) / overWater(ta));
+            const float phi = float(overIce(tf) / overIce(ta));
             EXPECT_NEAR(b.step({float(ta), phi})[0], tf, 0.3) << ta << " " << tf;
         }
     for (const DewPoint& d : kPsychroDewPoints)

@@ -6,8 +6,10 @@
 // dew point by Clausius and Clapeyron, and Erbs et al.'s daily course. The
 // extraterrestrial irradiance comes from the library's sun routines, which have tests of
 // their own.
+#include "../tools/calendar_reference.h"
 #include "block_harness.h"
 #include "message_capture.h"
+#include "reference_sun.h"
 #include "routines.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +18,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <numeric>
 #include <string>
 #include <vector>
+
+using namespace calendar_reference;
 
 using vireo_test::BlockInstance;
 
@@ -38,47 +43,56 @@ constexpr Site kTocantins{-10.0f, 48.0f, 3.0f};
 constexpr int kDays2023[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 struct HourSun {
-    float g0, zenith;
+    float g0, zenith, fromNoon;
 };
-// The extraterrestrial irradiance on the horizontal and the zenith angle at a clock hour.
+// The sun of a clock hour, as the generators take it for the hour's value: at the middle
+// of the hour; the extraterrestrial irradiance on the horizontal by the geometric sun
+// (goh given the sun's incidence and the elevation without refraction), the zenith angle
+// with refraction and the hours of the hour angle from solar noon.
 HourSun hourSun(const Site& s, int year, int month, int day, float hour) {
     int series = 2, fit = 1;
-    float y = float(year), m = float(month), d = float(day), zero = 0, lat = s.latitude, lon = s.longitude,
+    float y = float(year), m = float(month), d = float(day), zero = 0, half = 30, lat = s.latitude, lon = s.longitude,
           zone = s.zone, azimuth, elevation, declination, hourAngle, g0;
-    sunae(&series, &y, &m, &d, &hour, &zero, &zero, &zero, &lat, &lon, &zone, &azimuth, &elevation, &declination,
+    sunae(&series, &y, &m, &d, &hour, &half, &zero, &zero, &lat, &lon, &zone, &azimuth, &elevation, &declination,
           &hourAngle);
     // goh takes the sun's incidence on the horizontal, which tells day from night.
     int equatorial = 1;
     float flat = 0, south = 180, incidence, lit;
     inang(&equatorial, &lat, &flat, &south, &declination, &hourAngle, &incidence, &lit);
-    goh(&fit, &year, &month, &day, &incidence, &elevation, &g0);
-    return {g0, 90.0f - elevation};
+    float geometric = 90.0f - incidence;
+    goh(&fit, &year, &month, &day, &incidence, &geometric, &g0);
+    return {g0, 90.0f - elevation, (hourAngle > 180.0f ? hourAngle - 360.0f : hourAngle) / 15.0f};
 }
 
-// The daily mean of the extraterrestrial irradiance over the clock hours first..first+23.
-double dailyG0(const Site& s, int year, int month, int day, int first) {
+// Graham and Hollands' clear-sky limit of the hourly index, 0.88 cos(pi (n - 12.5) / 30)
+// for hour n of the solar day (n - 12.5 the hours of the hour's middle from solar noon),
+// never below 0.88 cos(pi z / 450) for the zenith angle z.
+double clearSkyLimit(const HourSun& sun) {
+    return 0.88 * std::max(std::cos(M_PI * sun.fromNoon / 30), std::cos(M_PI * sun.zenith / 450));
+}
+
+// The daily mean of the extraterrestrial irradiance over the clock hours of a day.
+double dailyG0(const Site& s, int year, int month, int day) {
     double sum = 0;
-    for (int h = first; h < first + 24; ++h) sum += hourSun(s, year, month, day, float(h)).g0;
+    for (int h = 0; h < 24; ++h) sum += hourSun(s, year, month, day, float(h)).g0;
     return sum / 24;
 }
 
-// A day's extraterrestrial mean over the clock hours first..first+23, and the clearest
-// daily index its sun allows an hourly generator to make: every hour whose sun stands less
-// than 89 degrees from the zenith at its clear-sky limit (Graham and Hollands' 0.88
-// cos(pi (n - 12.5) / 30) of clock hour n - 1, never below 0.88 cos(pi z / 450) for the
-// zenith angle z), weighed by its extraterrestrial irradiance; 1 where no hour is so bounded.
+// A day's extraterrestrial mean, and the clearest daily index its sun allows an hourly
+// generator to make: every hour whose sun stands less than 89 degrees from the zenith at
+// its clear-sky limit, weighed by its extraterrestrial irradiance; 1 where no hour is so
+// bounded.
 struct DaySun {
     double g0, clearest;
 };
-DaySun daySun(const Site& s, int year, int month, int day, int first) {
+DaySun daySun(const Site& s, int year, int month, int day) {
     double sum = 0, bounded = 0, limits = 0;
-    for (int h = first; h < first + 24; ++h) {
+    for (int h = 0; h < 24; ++h) {
         const HourSun sun = hourSun(s, year, month, day, float(h));
         sum += sun.g0;
         if (sun.g0 <= 0 || sun.zenith >= 89) continue;
-        const double n = h % 24 + 1;
         bounded += sun.g0;
-        limits += sun.g0 * 0.88 * std::max(std::cos(M_PI * (n - 12.5) / 30), std::cos(M_PI * sun.zenith / 450));
+        limits += sun.g0 * clearSkyLimit(sun);
     }
     return {sum / 24, bounded > 0 ? limits / bounded : 1.0};
 }
@@ -90,10 +104,10 @@ float clearness(const Site& s, int month) {
     const float phase = std::cos(0.5236f * float(month - (s.latitude > 0 ? 7 : 1)));
     return winter + (summer - winter) * 0.5f * (1 + phase);
 }
-std::array<double, 12> monthlyG0(const Site& s, int year, int first) {
+std::array<double, 12> monthlyG0(const Site& s, int year) {
     std::array<double, 12> g{};
     for (int m = 1; m <= 12; ++m) {
-        for (int d = 1; d <= kDays2023[m - 1]; ++d) g[m - 1] += dailyG0(s, year, m, d, first);
+        for (int d = 1; d <= kDays2023[m - 1]; ++d) g[m - 1] += dailyG0(s, year, m, d);
         g[m - 1] /= kDays2023[m - 1];
     }
     return g;
@@ -194,7 +208,7 @@ TEST(DailyClearness, EveryMonthOfAYearMeetsItsTargetsAtBothSites) {
     const float kLow[10] = {0.031f, 0.058f, 0.051f, 0.052f, 0.028f, 0.053f, 0.044f, 0.085f, 0.010f, 0.319f};
     const float kHigh[10] = {0.705f, 0.694f, 0.753f, 0.753f, 0.807f, 0.856f, 0.818f, 0.846f, 0.842f, 0.865f};
     for (const Site& site : {kMunich, kTocantins}) {
-        const auto g0m = monthlyG0(site, 2023, 1);
+        const auto g0m = monthlyG0(site, 2023);
         for (float method : {0.0f, 1.0f}) {
             SCOPED_TRACE(testing::Message() << site.latitude << " method " << method);
             BlockInstance b(em("em0016"), {.inputs = 4, .parameters = {method, site.latitude, site.longitude,
@@ -208,8 +222,8 @@ TEST(DailyClearness, EveryMonthOfAYearMeetsItsTargetsAtBothSites) {
                     double g = 0, g0 = 0;
                     for (int d = 1; d <= kDays2023[m - 1]; ++d) {
                         g += b.step({float(clearness(site, m) * g0m[m - 1]), 2023, float(m), float(d)})[0];
-                        g0 += dailyG0(site, 2023, m, d, 1);
-                        months.back().push_back(b.OUT[0] / dailyG0(site, 2023, m, d, 1));
+                        g0 += dailyG0(site, 2023, m, d);
+                        months.back().push_back(b.OUT[0] / dailyG0(site, 2023, m, d));
                     }
                     index[m - 1] = g / g0;
                 }
@@ -265,13 +279,13 @@ TEST(HourlyIrradiance, DaysKeepTheClearSkyLimitAndTheirDailyIndex) {
     // GENGD's days into GENGH, and GENG from the monthly means, for 2023 at both sites:
     // 0 without extraterrestrial irradiance; where the sun stands less than 89 degrees
     // from the zenith between 0.02 and the clear-sky limit times it: 0.88 cos(pi (n - 12.5)
-    // / 30) of clock hour n - 1, or where the sun stands higher than that hour says,
-    // 0.88 cos(pi z / 450) of its zenith angle z (the hour from noon at which the sun stands
-    // as high at the equator at the equinox); GENGH's days within 3 % of their index, and
+    // / 30) of hour n - 1 of the solar day, or where the sun stands higher than that hour
+    // says, 0.88 cos(pi z / 450) of its zenith angle z (the hour from noon at which the sun
+    // stands as high at the equator at the equinox); GENGH's days within 3 % of their index, and
     // GENG's months within 4 % of their mean (the month's index is held to 0.005 and each
     // day's hours to 3 %).
     for (const Site& site : {kMunich, kTocantins}) {
-        const auto g0m = monthlyG0(site, 2023, 1), g0mHours = monthlyG0(site, 2023, 0);
+        const auto g0m = monthlyG0(site, 2023);
         std::vector<float> p = {site.latitude, site.longitude, site.zone};
         BlockInstance daily(em("em0016"), {.inputs = 4, .parameters = {0, p[0], p[1], p[2], 1, 0, 0.3f, 0.1f, 3}});
         BlockInstance fromDays(em("em0017"), {.inputs = 5, .parameters = {p[0], p[1], p[2], 5}});
@@ -286,17 +300,14 @@ TEST(HourlyIrradiance, DaysKeepTheClearSkyLimitAndTheirDailyIndex) {
                     for (int h = 0; h < 24; ++h) {
                         const HourSun sun = hourSun(site, 2023, m, d, float(h));
                         const float gh = fromDays.step({g, 2023, float(m), float(d), float(h)})[0];
-                        const float monthly = float(clearness(site, m) * g0mHours[m - 1]);
+                        const float monthly = float(clearness(site, m) * g0m[m - 1]);
                         const float gm = fromMonths.step({monthly, 2023, float(m), float(d), float(h)})[0];
                         dayG += gh, dayG0 += sun.g0, monthSum += gm;
                         if (sun.g0 == 0) {
                             ASSERT_EQ(gh, 0.0f);
                             ASSERT_EQ(gm, 0.0f);
                         } else if (sun.zenith < 89) {
-                            const float limit = 0.88f *
-                                                std::max(std::cos(3.1415927f * (h + 1 - 12.5f) / 30),
-                                                         std::cos(3.1415927f * sun.zenith / 450)) *
-                                                sun.g0;
+                            const float limit = float(clearSkyLimit(sun)) * sun.g0;
                             for (float x : {gh, gm}) {
                                 ASSERT_GE(x, 0.02f * sun.g0 * (1 - 1e-5f)) << m << " " << d << " " << h;
                                 ASSERT_LE(x, limit * (1 + 1e-5f)) << m << " " << d << " " << h;
@@ -307,7 +318,7 @@ TEST(HourlyIrradiance, DaysKeepTheClearSkyLimitAndTheirDailyIndex) {
                     EXPECT_NEAR(dayG / dayG0 / kt, 1.0, 0.03 + 1e-4) << m << " " << d;
                 }
                 const double monthly = monthSum / (24.0 * kDays2023[m - 1]);
-                EXPECT_NEAR(monthly / (clearness(site, m) * g0mHours[m - 1]), 1.0, 0.04) << site.latitude << " " << m;
+                EXPECT_NEAR(monthly / (clearness(site, m) * g0m[m - 1]), 1.0, 0.04) << site.latitude << " " << m;
             }
         }).codes;
         EXPECT_EQ(codes, std::vector<int>{});
@@ -388,6 +399,136 @@ TEST(HourlyIrradiance, WithinTheHour) {
     EXPECT_GT(shifted, 10);
 }
 
+namespace {
+
+// The extraterrestrial irradiance on the horizontal over each clock hour [h, h + 1) of
+// a year at a site (longitude and zone east), by the independent sun of reference_sun.h:
+// the mean of the geometric sun's 1367 W/m2 sin(elevation) / r^2 at the middles of
+// twenty three-minute parts of the hour.
+std::vector<double> clockHourG0(double latitude, double longitudeEast, double zoneEast, int year) {
+    std::vector<double> g;
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= kDays2023[m - 1] + (leap && m == 2); ++d)
+            for (int h = 0; h < 24; ++h) {
+                double sum = 0;
+                for (int k = 0; k < 20; ++k) {
+                    const double jd = reference::julianDate(year, m, d, h + (k + 0.5) / 20.0 - zoneEast);
+                    const reference::Sun sun = reference::sunAt(jd);
+                    const reference::Position p = reference::positionAt(jd, latitude, longitudeEast);
+                    sum += std::max(0.0, 1367.0 * std::sin(reference::rad(p.elevation))) / (sun.distance * sun.distance);
+                }
+                g.push_back(sum / 20);
+            }
+    return g;
+}
+
+// The irradiance-weighted clock hour of a year of hourly values, each hour at its middle.
+double weightedHour(const std::vector<double>& g) {
+    double sum = 0, weighted = 0;
+    for (std::size_t k = 0; k < g.size(); ++k) sum += g[k], weighted += g[k] * (double(k % 24) + 0.5);
+    return sum > 0 ? weighted / sum : 12.0;
+}
+
+}  // namespace
+
+TEST(HourlyIrradiance, EveryHourBelongsToTheSunOfItsClockHour) {
+    // A generated hour is the value of its clock hour [h, h + 1): never above the
+    // extraterrestrial irradiance of that hour, and over a year centred where the
+    // extraterrestrial irradiance of the same clock hours is, within 0.1 h. Madrid (40.45 N,
+    // 3.72 W on UTC+1, its sun 1.25 h behind the clock) by GENGT2, then GENG, GENGH and
+    // GENGT at 32 latitudes from pole to pole in both conventions, at sites on every zone
+    // from 12 hours west to 14 east and up to 25 degrees of longitude off their zone's
+    // meridian. The months are half as clear as their extraterrestrial irradiance; GENGH
+    // takes days of that index. Tolerance: 1 % + 0.5 W/m2 for the ephemeris and
+    // eccentricity of the reference against the library's. Near the poles the sun's day has
+    // no centre to speak of (it circles at one height): the weighted hour is held there
+    // only where the extraterrestrial day has a daily course (its centre weighed by a
+    // course at least a tenth of its mean).
+    struct Case {
+        const char* routine;
+        double latitude, longitudeEast, zoneEast;
+        bool east;
+    };
+    std::vector<Case> cases = {{"em0122", 40.45, -3.72, 1, true}};
+    const char* routines[3][2] = {{"em0015", "em0115"}, {"em0017", "em0117"}, {"em0022", "em0122"}};
+    for (int k = 0; k < 32; ++k) {
+        const double latitude = -89.0 + 178.0 * k / 31.0;
+        const int zone = -12 + (k * 7) % 27;
+        const double offset = ((k * 11) % 51 - 25);  // degrees off the zone's meridian
+        const bool east = k % 2 == 0;
+        cases.push_back({routines[k % 3][east], latitude, 15.0 * zone + offset, double(zone), east});
+    }
+    int above = 0, hours = 0;
+    double worstOffset = 0;
+    for (const Case& c : cases) {
+        const std::string routine = c.routine;
+        SCOPED_TRACE(testing::Message() << routine << " at " << c.latitude << ", " << c.longitudeEast << " east, zone "
+                                        << c.zoneEast << " east");
+        const auto g0 = clockHourG0(c.latitude, c.longitudeEast, c.zoneEast, 2023);
+        // The site in the block's convention; the west zone of an eastern site beyond 12
+        // hours east is written negative.
+        const float lon = float(c.east ? c.longitudeEast : -c.longitudeEast);
+        const float zone = float(c.east ? c.zoneEast : -c.zoneEast);
+        const bool gengt = routine.ends_with("22"), gengh = routine.ends_with("17");
+        std::vector<float> p = {float(c.latitude), lon, zone, 1, 0, 0.3f, 0.1f, 7};
+        if (gengh) p = {float(c.latitude), lon, zone, 7};
+        if (gengt) p.insert(p.end(), {5, 200});  // a wide temperature tolerance: quick months
+        BlockInstance b(em(c.routine), {.inputs = gengt ? 10 : 5, .parameters = p, .number = 5});
+        std::vector<double> out;
+        vireo_test::messagesOf([&] {
+            ASSERT_EQ(b.init(), 0);
+            std::size_t hour = 0;
+            for (int m = 1; m <= 12; ++m) {
+                double monthG0 = 0;
+                for (int k = 0; k < 24 * kDays2023[m - 1]; ++k) monthG0 += g0[hour + std::size_t(k)];
+                const float mean = float(0.5 * monthG0 / (24.0 * kDays2023[m - 1]));
+                for (int d = 1; d <= kDays2023[m - 1]; ++d) {
+                    double dayG0 = 0;
+                    for (int h = 0; h < 24; ++h) dayG0 += g0[hour + std::size_t(h)];
+                    for (int h = 0; h < 24; ++h, ++hour) {
+                        const float fm = float(m), fd = float(d), fh = float(h);
+                        std::vector<float> in = {mean, 2023, fm, fd, fh};
+                        if (gengh) in[0] = float(0.5 * dayG0 / 24);
+                        if (gengt) in = {mean, 2, 0, 4, -120, 30, 2023, fm, fd, fh};
+                        out.push_back(b.step(in)[0]);
+                    }
+                }
+            }
+        });
+        ASSERT_EQ(out.size(), g0.size());
+        const int aboveBefore = above;
+        for (std::size_t k = 0; k < out.size(); ++k) {
+            hours += g0[k] > 0;
+            if (out[k] > g0[k] * 1.01 + 0.5) {
+                if (++above <= 5)
+                    ADD_FAILURE() << "hour " << k << " (day " << k / 24 + 1 << ", " << k % 24 << ":00) gives " << out[k]
+                                  << " W/m2 against " << g0[k] << " extraterrestrial";
+            }
+        }
+        // How much the extraterrestrial day has a course: the mean over the year of each
+        // day's range against its mean.
+        double course = 0, days = 0;
+        for (std::size_t d = 0; d < g0.size() / 24; ++d) {
+            const auto first = g0.begin() + std::ptrdiff_t(24 * d);
+            const double high = *std::max_element(first, first + 24), low = *std::min_element(first, first + 24);
+            const double mean = std::accumulate(first, first + 24, 0.0) / 24;
+            if (mean > 0) course += (high - low) / mean, days += 1;
+        }
+        if (days > 0 && course / days >= 0.1) {
+            const double offset = weightedHour(out) - weightedHour(g0);
+            worstOffset = std::max(worstOffset, std::fabs(offset));
+            EXPECT_NEAR(offset, 0.0, 0.1) << "weighted hours " << weightedHour(out) << " against " << weightedHour(g0);
+        }
+        if (&c == &cases[0])
+            std::printf("%s at Madrid: %d hours above the extraterrestrial; weighted hour %.3f h against %.3f h\n",
+                        c.routine, above - aboveBefore, weightedHour(out), weightedHour(g0));
+    }
+    std::printf("hours above the extraterrestrial: %d of %d with sun; worst offset of the weighted hour %.3f h\n",
+                above, hours, worstOffset);
+    EXPECT_EQ(above, 0);
+}
+
 // ---- temperature and humidity -----------------------------------------------------
 
 TEST(Temperature, CourseAmplitudeAndHumidityAsPublished) {
@@ -437,8 +578,12 @@ TEST(Temperature, CourseAmplitudeAndHumidityAsPublished) {
 
     // Humidity: the dew point of the early morning by Clausius and Clapeyron,
     // 1/Td = 1/T6 + (R_v/L) ln(e_s/e) with R_v/L = 461.5 / 2.5e6 per kelvin and the
-    // logarithm carried as log10((23 + 790 f)/100); Magnus' saturation pressure; the
-    // month rescaled to its mean. Two days of 24 temperatures, the second warmer.
+    // logarithm carried as log10((23 + 790 f)/100); Magnus' saturation pressure, over ice
+    // below 0 degC with Sonntag's coefficients; the month rescaled to its mean. Two days
+    // of 24 temperatures, the second warmer.
+    const auto magnus = [](double x) {
+        return x < 0 ? std::exp(22.46 * x / (272.62 + x)) : std::exp(17.1 * x / (234.2 + x));
+    };
     std::vector<float> t(48), rh(48);
     for (int h = 0; h < 48; ++h) t[h] = 8 + (h >= 24 ? 6 : 0) - 5 * std::cos(2 * 3.14159f * (h % 24 - 4) / 24);
     const float f = 0.7f;
@@ -450,7 +595,7 @@ TEST(Temperature, CourseAmplitudeAndHumidityAsPublished) {
         const double t6 = t[24 * d + 5] + 273.15, td = 1 / (1 / t6 + 461.5 / 2.5e6 * g) - 273.15;
         EXPECT_LT(td, t6 - 273.15 - 1);  // the morning is not saturated before rescaling
         for (int h = 24 * d; h < 24 * d + 24; ++h)
-            expected[h] = std::exp(17.1 * td / (234.2 + td)) / std::exp(17.1 * t[h] / (234.2 + t[h]));
+            expected[h] = magnus(td) / magnus(t[h]);
         EXPECT_LT(expected[24 * d + 5], 0.95);
     }
     double factor = 999;
@@ -679,6 +824,24 @@ TEST(Generators, MonthsWithoutRadiationAndDaysThatMissTheirIndex) {
     EXPECT_EQ(m.codes, std::vector<int>{});
 }
 
+TEST(Generators, FebruaryHasItsDaysFrom1800To2300) {
+    // The generators take the days of February from the calendar: the 29th is refused
+    // (305160, the run stops) exactly in the years whose February Python's calendar (the
+    // committed table of tests/tools) gives 28 days, the century years 1800, 1900, 2100,
+    // 2200 and 2300 among them; its last day gives a value.
+    for (const CalendarYear& c : kCalendarYears) {
+        if (c.year % 4 != 0) continue;
+        const int february = c.march1 - c.january1 - 31;
+        BlockInstance b(em("em0016"), {.inputs = 4, .parameters = {0, 45, 0, 0, 1, 0, 0.3f, 0.1f, 0}, .number = 1});
+        const auto codes = vireo_test::messagesOf([&] {
+            ASSERT_EQ(b.init(), 0);
+            EXPECT_GT(b.step({150, float(c.year), 2, float(february)})[0], 0.0f) << c.year;
+            b.step({150, float(c.year), 2, 29});
+        }).codes;
+        EXPECT_EQ(codes, february == 29 ? std::vector<int>{} : std::vector<int>{305160}) << c.year;
+    }
+}
+
 TEST(Generators, MonthlyMeansFromPoleToPole) {
     // Every generator meets the month's mean at any latitude: the poles and 0.01 degree
     // from them, 85 degrees, 78 and 80 degrees (Svalbard) and their southern mirror, and
@@ -704,7 +867,7 @@ TEST(Generators, MonthlyMeansFromPoleToPole) {
     for (std::size_t row = 0; row < std::size(latitudes); ++row) {
         const float lat = latitudes[row];
         const bool east = row % 2 == 1;
-        const auto g0m = monthlyG0({lat, 0, 0}, 2023, 0);
+        const auto g0m = monthlyG0({lat, 0, 0}, 2023);
         // The sun comes (north) or goes (south) in March; June and December bring polar
         // day and night.
         for (int m : {3, 6, 12}) {
@@ -774,13 +937,12 @@ TEST(Generators, MonthlyMeansFromPoleToPole) {
     // here) is duller than the index, the month is that. No day leaves 0..its clearest, a
     // day or month without sun is 0 without a word, and no run is stopped. Tolerance: the
     // chain's 0.005, and 1e-4 for the ratio of single-precision sums. Months that an attempt
-    // meets are what they were before such months were scaled, to the bit: the middle
-    // index's years hash as the generator made them when the months it missed stopped the
-    // run.
+    // meets are untouched by the scaling, to the bit: the middle index's years, which miss
+    // no month, hash as the generator makes them on the sun of the hours' middles.
     constexpr std::uint64_t kMiddleYears[std::size(latitudes)] = {
-        0xf82a3f33f6693696, 0xa078d7fd5f7c202f, 0x3259a6d475972c38, 0x58d877761ab41465, 0xd0442a1e938142e0,
-        0x5b66e0995425f9b1, 0xe57802c7d5ff90ea, 0xa0399b75bc5348a7, 0x6425bb30f96bb828, 0x992b0c114d303a7a,
-        0xd37d2fc35ac7194d, 0x48858a250a589604, 0xdabecfedb7149d74};
+        0xb308de6932b421b7, 0x5dd62e1a1d02f790, 0xdc814fc037da57cb, 0x5681c6c75c541026, 0x4a9737464aa62a08,
+        0x38a1822fe4ded07e, 0x1a26f4a5e0a9646f, 0xfc305c586eb0f3f9, 0xc853580eba654b13, 0x6d9318d774946708,
+        0x29926863191aff50, 0xd69c46c82c906878, 0x500121f9cf60707a};
     int warned[4] = {};
     const float indices[4] = {0.12f, 0.15f, 0.5f, 0.8f};
     for (std::size_t row = 0; row < std::size(latitudes); ++row) {
@@ -788,7 +950,7 @@ TEST(Generators, MonthlyMeansFromPoleToPole) {
         const bool east = row % 2 == 1;
         std::array<std::vector<DaySun>, 12> sun;
         for (int m = 1; m <= 12; ++m)
-            for (int d = 1; d <= kDays2023[m - 1]; ++d) sun[m - 1].push_back(daySun(site, 2023, m, d, 1));
+            for (int d = 1; d <= kDays2023[m - 1]; ++d) sun[m - 1].push_back(daySun(site, 2023, m, d));
         for (int i = 0; i < 4; ++i) {
             const float kt = indices[i];
             std::uint64_t year = kHashStart;
@@ -858,7 +1020,7 @@ TEST(Generators, DullMonthsMeetTheirMeans) {
             for (float kt : {0.15f, 0.2f})
                 for (float seed : {1.0f, 2.0f}) {
                     const bool gengt = routine == std::string("em0022");
-                    const auto g0m = monthlyG0(site, 2023, 0);
+                    const auto g0m = monthlyG0(site, 2023);
                     BlockInstance b(em(routine), {.inputs = gengt ? 10 : 5,
                                                   .parameters = {site.latitude, site.longitude, site.zone, 1, 0,
                                                                  0.3f, 0.1f, seed}});
@@ -889,7 +1051,7 @@ TEST(Generators, UnreachableTargetsAreLimitedWithAWarning) {
     // A monthly clearness index of 0.82 or more is taken as 0.81 (205462); daily
     // autocorrelations so strong that no month meets its targets keep the closest after
     // the attempts allowed (205461). Both are shown, not counted, and the run goes on.
-    const auto g0m = monthlyG0(kMunich, 2023, 1);
+    const auto g0m = monthlyG0(kMunich, 2023);
     const auto gengd = [](float r1, float r2) {
         return BlockInstance(em("em0016"), {.inputs = 4, .parameters = {0, kMunich.latitude, kMunich.longitude,
                                                                         kMunich.zone, 1, 0, r1, r2, 0}});
@@ -904,7 +1066,7 @@ TEST(Generators, UnreachableTargetsAreLimitedWithAWarning) {
     EXPECT_EQ(bright.IP[0], 0);
     std::vector<double> kt;
     for (int d = 1; d <= 30; ++d)
-        kt.push_back(bright.step({0, 2023, 6, float(d)})[0] / dailyG0(kMunich, 2023, 6, d, 1));
+        kt.push_back(bright.step({0, 2023, 6, float(d)})[0] / dailyG0(kMunich, 2023, 6, d));
     EXPECT_NEAR(mean(kt), 0.81, 0.005 + 1e-4);
     for (double x : kt) EXPECT_LE(x, 0.82 + 1e-4);
 
@@ -1014,7 +1176,7 @@ TEST(Generators, EveryMessageSaysWhetherTheRunGoesOn) {
         std::vector<float> parameters = {};
         const char* fix = "";  // what the messages name
     };
-    const auto g0m = monthlyG0(kMunich, 2023, 1);
+    const auto g0m = monthlyG0(kMunich, 2023);
     const float bright = float(0.9 * g0m[5]);
     const auto gengtAt = [](float hour) {
         auto in = gengtInputs(4, 12, 0, 10);
@@ -1099,7 +1261,7 @@ TEST(Generators, GenghSaysSoWhenADailyMeanIsBelowZero) {
     EXPECT_EQ(m.records[0]["i8"], "2");
 }
 
-TEST(SecondSignConvention, GeneratorWrappersGiveTheirBlocksOutputsOnConvertedParameters) {
+TEST(SecondSignConvention, GeneratorWrappersGiveTheirBlocksOutputsOnTheSameSite) {
     // Munich, 11.6 E and one hour east of Greenwich, is longitude -11.6 and zone 23 of the
     // first convention.
     struct Wrapper {
@@ -1119,9 +1281,11 @@ TEST(SecondSignConvention, GeneratorWrappersGiveTheirBlocksOutputsOnConvertedPar
         const int inputs = int(w.inputs.size());
         BlockInstance east(em(w.routine), {.inputs = inputs, .parameters = w.east, .number = 60});
         ASSERT_EQ(vireo_test::messagesOf([&] { EXPECT_EQ(east.init(), 0); }).codes, std::vector<int>{}) << w.routine;
-        EXPECT_NEAR(east.BP[w.longitude], -11.6f, 1e-5f) << w.routine;
-        EXPECT_EQ(east.BP[w.zone], 23.0f) << w.routine;
-        BlockInstance west(em(w.wrapped), {.inputs = inputs, .parameters = east.BP, .number = 61});
+        EXPECT_TRUE(std::equal(w.east.begin(), w.east.end(), east.BP.begin())) << w.routine;  // as given
+        std::vector<float> westSite = w.east;
+        westSite[std::size_t(w.longitude)] = -11.6f;
+        westSite[std::size_t(w.zone)] = 23.0f;
+        BlockInstance west(em(w.wrapped), {.inputs = inputs, .parameters = westSite, .number = 61});
         ASSERT_EQ(west.init(), 0);
         for (int day : {12, 13})
             for (float hour : {0.0f, 9.0f, 13.0f}) {

@@ -260,7 +260,7 @@ TEST(Gh2gt, NoModelGivesMoreThanThePhysicsAllows) {
             }
 }
 
-TEST(SecondSignConvention, WrappersGiveTheWrappedBlocksOutputsOnConvertedParameters) {
+TEST(SecondSignConvention, WrappersGiveTheWrappedBlocksOutputsOnTheSameSite) {
     // Berlin, 13.4 E and one hour east of Greenwich, is longitude -13.4 and zone 23 of
     // the first convention.
     struct Wrapper {
@@ -279,9 +279,11 @@ TEST(SecondSignConvention, WrappersGiveTheWrappedBlocksOutputsOnConvertedParamet
     for (const Wrapper& w : wrappers) {
         BlockInstance east(em(w.routine), {.inputs = w.inputs, .parameters = w.east});
         ASSERT_EQ(vireo_test::messagesOf([&] { EXPECT_EQ(east.init(), 0); }).codes, std::vector<int>{}) << w.routine;
-        EXPECT_NEAR(east.BP[w.longitude], -13.4f, 1e-5f) << w.routine;
-        EXPECT_EQ(east.BP[w.zone], 23.0f) << w.routine;
-        BlockInstance west(em(w.wrapped), {.inputs = w.inputs, .parameters = east.BP});
+        EXPECT_EQ(east.BP, w.east) << w.routine;  // the site stays as given
+        std::vector<float> westSite = w.east;
+        westSite[std::size_t(w.longitude)] = -13.4f;
+        westSite[std::size_t(w.zone)] = 23.0f;
+        BlockInstance west(em(w.wrapped), {.inputs = w.inputs, .parameters = westSite});
         ASSERT_EQ(west.init(), 0);
         EXPECT_EQ(east.IP, west.IP) << w.routine;
         for (float hour = 0.5f; hour < 24; hour += 2.5f) {
@@ -290,25 +292,21 @@ TEST(SecondSignConvention, WrappersGiveTheWrappedBlocksOutputsOnConvertedParamet
             EXPECT_TRUE(sameBits(east.step(in), west.step(in))) << w.routine << " " << hour;
         }
     }
-    // Either end of the date line is 180 of the first convention; any zone east lands in 0..23.
-    for (float longitude : {180.0f, -180.0f, 540.0f}) {
-        BlockInstance b(em("em0106"), {.inputs = 4, .parameters = {0, -17, longitude, 12}});
-        vireo_test::messagesOf([&] { b.init(); });
-        EXPECT_EQ(b.BP[2], 180.0f) << longitude;
-        EXPECT_EQ(b.BP[3], 12.0f);
-    }
-    BlockInstance zone(em("em0106"), {.inputs = 4, .parameters = {0, 40, -105, -7}});
-    zone.init();
-    EXPECT_EQ(zone.BP[2], 105.0f);
-    EXPECT_EQ(zone.BP[3], 7.0f);
-    // Apia, 171.75 W on UTC+13: hours east beyond 12 stay east (-13), not 11 hours west,
-    // which would put the sun a day off.
-    BlockInstance apia(em("em0106"), {.inputs = 4, .parameters = {2, -13.83f, -171.75f, 13}});
-    ASSERT_EQ(apia.init(), 0);
-    EXPECT_EQ(apia.BP[3], -13.0f);
-    BlockInstance apiaWest(em("em0006"), {.inputs = 4, .parameters = {2, -13.83f, 171.75f, -13}});
-    ASSERT_EQ(apiaWest.init(), 0);
-    EXPECT_TRUE(sameBits(apia.step({2024, 6, 21, 12}), apiaWest.step({2024, 6, 21, 12})));
+    // Either end of the date line is the same place, on the same clock.
+    BlockInstance dateLine[2] = {BlockInstance(em("em0106"), {.inputs = 4, .parameters = {0, -17, 180, 12}}),
+                                 BlockInstance(em("em0106"), {.inputs = 4, .parameters = {0, -17, -180, 12}})};
+    for (BlockInstance& b : dateLine) vireo_test::messagesOf([&] { b.init(); });
+    const auto atEast = dateLine[0].step({2024, 6, 21, 9}), atWest = dateLine[1].step({2024, 6, 21, 9});
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(atEast[k], atWest[k], 1e-3f) << k;
+    const auto sameSun = [](std::vector<float> east, std::vector<float> west) {
+        BlockInstance e(em("em0106"), {.inputs = 4, .parameters = east}), w(em("em0006"), {.inputs = 4, .parameters = west});
+        vireo_test::messagesOf([&] { EXPECT_EQ(e.init() + w.init(), 0); });
+        return sameBits(e.step({2024, 6, 21, 12}), w.step({2024, 6, 21, 12}));
+    };
+    EXPECT_TRUE(sameSun({0, 40, -105, -7}, {0, 40, 105, 7}));
+    // Apia, 171.75 W on UTC+13: hours east beyond 12 stay east (-13 of the first
+    // convention), not 11 hours west, which would put the sun a day off.
+    EXPECT_TRUE(sameSun({2, -13.83f, -171.75f, 13}, {2, -13.83f, 171.75f, -13}));
 }
 
 TEST(SecondSignConvention, TheWrappedBlocksChecksNameTheWrapper) {
@@ -319,11 +317,11 @@ TEST(SecondSignConvention, TheWrappedBlocksChecksNameTheWrapper) {
         EXPECT_EQ(r["s1"], "SUNAE2");
         EXPECT_EQ(r["i3"], "31");
     }
-    // A change during the run reaches the wrapped block as it comes, unconverted.
+    // A change during the run is read in the wrapper's convention, as at initialisation.
     BlockInstance g(em("em0112"), {.inputs = 4, .parameters = {52.5f, 13.4f, 1}});
     ASSERT_EQ(g.init(), 0);
-    g.BP[1] = 20.0f;
-    BlockInstance west(em("em0012"), {.inputs = 4, .parameters = {52.5f, 20.0f, 23}});
+    g.changeParameter(1, 20.0f);
+    BlockInstance west(em("em0012"), {.inputs = 4, .parameters = {52.5f, -20.0f, 23}});
     vireo_test::messagesOf([&] { west.init(); });
     EXPECT_TRUE(sameBits(g.step({2024, 6, 21, 9}), west.step({2024, 6, 21, 9})));
 }

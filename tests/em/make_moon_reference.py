@@ -8,7 +8,8 @@ refraction formula to the geometric elevation, so that only the position is comp
 
 Sites: the equator, both hemispheres, eastern and western time zones, a half-hour zone
 and two sites above 60 degrees north; instants spread over 1995 to 2035 at all times of
-day. Each row gives the clock time as a block sees it, with the zone east positive.
+day; and a second table from 1800 to 2300 at three of the sites. Each row gives the clock
+time as a block sees it, with the zone east positive.
 
 Run with Debian's python3-ephem (the Python it is installed for):
     /usr/bin/python3 tests/em/make_moon_reference.py > tests/em/moon_reference.inc
@@ -35,10 +36,51 @@ STEP_DAYS = 97.3  # 150 steps cover 40 years; the fraction walks through the hou
 START = ephem.Date("1995/01/01 00:00:00")
 
 
+# The centuries: the clock times of the faults seen at Berlin, then instants every 4.3
+# years or so from 1800 to 2300 at three of the sites, then the worst instants below.
+CENTURY_SITES = ("Berlin", "New York", "Sydney")
+CENTURY_INSTANTS = 117
+CENTURY_STEP_DAYS = 1571.3
+CENTURY_START = ephem.Date("1800/01/01 00:00:00")
+EPOCH = datetime.datetime(1899, 12, 31, 12)  # ephem's day 0
+
+# Instants (universal time) and sites where a sweep of 60 000 random instants from 1800 to
+# 2300 found the method's declination farthest off, all in the 2200s; each on the zone of
+# its longitude.
+WORST_INSTANTS = [
+    ("2281/09/29 21:27", 62.1824, 109.9203),
+    ("2281/10/28 10:50", 65.9253, 85.0262),
+    ("2245/09/07 10:52", 68.7853, 12.9367),
+    ("2245/09/08 05:59", -61.1836, -73.0417),
+    ("2263/09/21 00:51", 27.7147, 115.7828),
+]
+
+
 def row(site, k):
-    _, lat, lon, zone = site
     # Whole minutes of universal time, so that the clock time is exact in the table.
-    minutes = round((START + k * STEP_DAYS + 0.137 * SITES.index(site)) * 1440.0)
+    return row_at(site, round((START + k * STEP_DAYS + 0.137 * SITES.index(site)) * 1440.0))
+
+
+def clock_minutes(site, y, mo, d, h, mi):
+    """Minutes of universal time from ephem's day 0 of a clock time at the site."""
+    clock = datetime.datetime(y, mo, d, h, mi) - datetime.timedelta(hours=site[3])
+    return round((clock - EPOCH).total_seconds() / 60.0)
+
+
+def century_rows():
+    sites = {s[0]: s for s in SITES}
+    yield row_at(sites["Berlin"], clock_minutes(sites["Berlin"], 2100, 6, 15, 22, 0))
+    yield row_at(sites["Berlin"], clock_minutes(sites["Berlin"], 2200, 6, 15, 22, 0))
+    for name in CENTURY_SITES:
+        site = sites[name]
+        for k in range(CENTURY_INSTANTS):
+            yield row_at(site, round((CENTURY_START + k * CENTURY_STEP_DAYS + 0.29 * SITES.index(site)) * 1440.0))
+    for instant, lat, lon in WORST_INSTANTS:
+        yield row_at(("worst", lat, lon, float(round(lon / 15.0))), round(ephem.Date(instant) * 1440.0))
+
+
+def row_at(site, minutes):
+    _, lat, lon, zone = site
     ut = ephem.Date(minutes / 1440.0)
     clock = (datetime.datetime(1899, 12, 31, 12) + datetime.timedelta(minutes=minutes)
              + datetime.timedelta(hours=zone))
@@ -71,6 +113,11 @@ def main(out):
         for k in range(INSTANTS):
             r = row(site, k)
             out.write("    {%d, %d, %d, %d, %d, %r, %r, %r, %.6f, %.6f, %.6f, %.6f, %.6f},\n" % r)
+    out.write("};\n")
+    out.write("// From 1800 to 2300.\n")
+    out.write("constexpr MoonPlace kMoonCenturies[] = {\n")
+    for r in century_rows():
+        out.write("    {%d, %d, %d, %d, %d, %r, %r, %r, %.6f, %.6f, %.6f, %.6f, %.6f},\n" % r)
     out.write("};\n")
 
 

@@ -297,3 +297,44 @@ TEST(ExampleTiltedYear, EveryModelGathersMoreThanTheHorizontal) {
                                            " isotropic, " + std::to_string(tilted[1] / 1000) + " Hay, " +
                                            std::to_string(tilted[2] / 1000) + " Perez");
 }
+
+// An editor that re-enters an eastern site in the block's own convention changes nothing:
+// SUNAE2 at Berlin (13.4 degrees and one hour east) with the longitude given again as 13.4
+// and the zone as 1 after the first block call, through the stand-in bridge under -j;
+// and a site changed to one no block takes is refused with the error initialisation gives,
+// and ends the run with exit status 1.
+TEST(SunaeInAModel, AnEditorsChangeOfAnEasternSiteIsTakenInItsOwnConvention) {
+    const std::string dir = vireo_test::scratchDirectory("sunae-bridge");
+    std::filesystem::copy_file(vireo_test::buildDir() + "/lib/libVireoBridge.so", dir + "/libVireoBridge.so");
+    vireo_test::writeFile(dir + "/m.vireo",
+                          "b 1 CALENDAR\np 1 2023 6 21 9 2 1\n"
+                          "b 2 SUNAE2 1.1 1.2 1.3 1.4\np 2 0 52.52 13.4 1\n"
+                          "b 3 CSVOUT 1.4 2.1 2.2\np 3 'sun.csv'\n");
+    const auto runWith = [&](const std::string& script) {
+        vireo_test::writeFile(dir + "/script.txt", script);
+        vireo_test::RunOptions o;
+        o.workingDirectory = dir;
+        o.env = {{"VIREO_HOME", vireo_test::buildDir() + "/lib"}, {"VIREO_USER_BLOCKS", dir},
+                 {"VIREO_BRIDGE_SCRIPT", dir + "/script.txt"}};
+        auto r = vireo_test::runVireo({"-j", "m.vireo"}, o);
+        return std::pair{r, csvRows(dir + "/sun.csv")};
+    };
+    const auto [unchanged, before] = runWith("");
+    ASSERT_EQ(unchanged.exitStatus, 0) << unchanged.out;
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_NEAR(before[0][2], 44.2, 0.1);  // the sun of 09:00 at Berlin on 21 June
+    for (const char* script : {"@1 2 3 13.4\n", "@1 2 4 1\n", "@1 2 3 13.4\n@1 2 4 1\n"}) {
+        SCOPED_TRACE(script);
+        const auto [r, rows] = runWith(script);
+        EXPECT_EQ(r.exitStatus, 0) << r.out;
+        for (int code : r.codes()) EXPECT_TRUE(code < 200000 || code >= 400000) << code;  // no block message
+        EXPECT_EQ(rows, before);
+    }
+    for (const char* script : {"@1 2 4 25\n", "@1 2 3 400\n"}) {
+        SCOPED_TRACE(script);
+        const auto [r, rows] = runWith(script);
+        EXPECT_EQ(r.exitStatus, 1) << r.out;
+        const auto codes = r.codes();
+        EXPECT_EQ(std::count_if(codes.begin(), codes.end(), [](int c) { return c == 305034 || c == 305082; }), 1);
+    }
+}

@@ -1,6 +1,8 @@
-// MOONAE2 against an independent ephemeris (the committed table of PyEphem places that
-// make_moon_reference.py writes), its day number, its time zones and its conduct on the
-// equator and below the horizon; and the degree trigonometry under it.
+// MOONAE2 against an independent ephemeris (the committed tables of PyEphem places that
+// make_moon_reference.py writes), its day number against an independent calendar, its
+// time zones and its conduct on the equator and below the horizon; and the degree
+// trigonometry under it.
+#include "../tools/calendar_reference.h"
 #include "block_harness.h"
 #include "exact_degrees.h"
 #include "message_capture.h"
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <vector>
 
+using namespace calendar_reference;
 using reference::angleBetween;
 using reference::rad;
 using vireo_test::BlockInstance;
@@ -68,6 +71,48 @@ TEST(Moonae2, AgreesWithAnIndependentEphemerisOverFortyYearsAndEightSites) {
     EXPECT_LE(phase, 2.0);
 }
 
+TEST(Moonae2, AgreesWithAnIndependentEphemerisFrom1800To2300) {
+    // The same from 1800 to 2300 at three sites, with the clock times of the faults seen at
+    // Berlin (15 June 2100 and 2200, 22:00 on UTC+1) first and the instants where a random
+    // sweep found the method farthest off last. From 1900 to 2099 the tolerances of the
+    // forty years hold; beyond, the page's wider ones (the worst of the sweep: 0.29 degree
+    // in azimuth, 0.32 in elevation, 0.124 in declination).
+    struct Tolerance {
+        double azimuthArc, elevation, declination, hourAngle, phase;
+    };
+    constexpr Tolerance kWithin{0.3, 0.3, 0.1, 0.3, 2.0}, kBeyond{0.35, 0.35, 0.13, 0.3, 2.2};
+    Tolerance worst[2] = {};
+    int compared = 0;
+    for (const MoonPlace& p : kMoonCenturies) {
+        BlockInstance b = moon(float(p.latitude), float(p.longitudeEast), float(p.zoneEast));
+        vireo_test::messagesOf([&] { ASSERT_EQ(b.init(), 0); });
+        const auto out = b.step({float(p.year), float(p.month), float(p.day), float(p.hour), float(p.minute)});
+        SCOPED_TRACE(testing::Message() << p.year << "-" << p.month << "-" << p.day << " " << p.hour << ":" << p.minute
+                                        << " at " << p.latitude);
+        Tolerance& w = worst[p.year >= 1900 && p.year <= 2099 ? 0 : 1];
+        w.declination = std::max(w.declination, std::fabs(out[2] - p.declination));
+        w.hourAngle = std::max(w.hourAngle, std::fabs(angleBetween(out[3], p.hourAngle)) * std::cos(rad(p.declination)));
+        w.phase = std::max(w.phase, std::fabs(out[4] - p.phaseAngle));
+        if (p.elevation < 5.0) continue;
+        ++compared;
+        w.azimuthArc = std::max(w.azimuthArc, std::fabs(angleBetween(out[0], p.azimuth)) * std::cos(rad(p.elevation)));
+        w.elevation = std::max(w.elevation, std::fabs(out[1] - (p.elevation + refraction(p.elevation))));
+    }
+    EXPECT_GT(compared, 100);
+    for (int k = 0; k < 2; ++k) {
+        const Tolerance& t = k == 0 ? kWithin : kBeyond;
+        SCOPED_TRACE(k == 0 ? "1900 to 2099" : "1800 to 1899 and 2100 to 2300");
+        EXPECT_LE(worst[k].azimuthArc, t.azimuthArc);
+        EXPECT_LE(worst[k].elevation, t.elevation);
+        EXPECT_LE(worst[k].declination, t.declination);
+        EXPECT_LE(worst[k].hourAngle, t.hourAngle);
+        EXPECT_LE(worst[k].phase, t.phase);
+    }
+    // The worst instants lie beyond the forty years' declination tolerance: the page's
+    // wider one is needed, not a margin.
+    EXPECT_GT(worst[1].declination, kWithin.declination);
+}
+
 TEST(Moonae2, BelowMinusOneDegreeRefractionHoldsItsValueThere) {
     // Where the ephemeris puts the moon well below the horizon, the block's elevation is
     // the geometric one raised by the refraction at -1 degree (0.65 degree), within the
@@ -84,17 +129,50 @@ TEST(Moonae2, BelowMinusOneDegreeRefractionHoldsItsValueThere) {
     EXPECT_GT(below, 400);
 }
 
-TEST(Moonae2, DayNumberCountsFromTheStartOf2000) {
-    EXPECT_EQ(vireo::em::moonDayNumber(2000, 1, 1), 1);  // 367*2000 - 7*2000/4 + 30 + 1 - 730530
-    EXPECT_EQ(vireo::em::moonDayNumber(1999, 12, 31), 0);
-    // Against the Julian date of 0 h, wherever the method's truncating divisions hold
-    // (March 1900 to February 2100).
-    for (int year = 1901; year < 2100; year += 7)
-        for (int month = 1; month <= 12; ++month)
-            for (int day : {1, 15, 28})
-                ASSERT_EQ(vireo::em::moonDayNumber(year, month, day),
-                          std::llround(reference::julianDate(year, month, day, 0.0) - 2451543.5))
-                    << year << "-" << month << "-" << day;
+TEST(Moonae2, MovesSmoothlyFromMinuteToMinuteAcrossTheCenturies) {
+    // The moon's topocentric declination changes by at most about 0.6 degree an hour (its
+    // orbit and the parallax turning with the earth), and that rate itself barely changes
+    // within a minute: the second difference of minute-by-minute declinations is of the
+    // order of 1e-5 degree. A day number carried in single precision holds the orbit still
+    // for 11 minutes at a time two centuries from 2000 and then jumps (0.04 degree).
+    struct Case {
+        int year;
+        float latitude, longitudeEast, zoneEast;
+    };
+    for (const Case c : {Case{1800, 52.52f, 13.4f, 1}, Case{1850, -33.87f, 151.21f, 10}, Case{2000, 0, 32.6f, 3},
+                         Case{2250, 40.71f, -74.01f, -5}, Case{2299, 69.65f, 18.96f, 1}}) {
+        SCOPED_TRACE(c.year);
+        BlockInstance b = moon(c.latitude, c.longitudeEast, c.zoneEast);
+        vireo_test::messagesOf([&] { ASSERT_EQ(b.init(), 0); });
+        std::vector<double> declination;
+        for (int minute = 0; minute <= 180; ++minute)
+            declination.push_back(b.step({float(c.year), 6, 15, float(21 + minute / 60), float(minute % 60)})[2]);
+        double worst = 0;
+        for (std::size_t k = 1; k + 1 < declination.size(); ++k) {
+            const double step = declination[k] - declination[k - 1];
+            EXPECT_LE(std::fabs(step), 0.6 / 60) << k;
+            worst = std::max(worst, std::fabs(declination[k + 1] - 2 * declination[k] + declination[k - 1]));
+        }
+        EXPECT_LE(worst, 2e-4);
+    }
+}
+
+TEST(Moonae2, DayNumberCountsFromTheStartOf2000From1800To2300) {
+    // Against Python's datetime (the committed table of tests/tools): every year's 1
+    // January, end of February, 1 March and 31 December, and every 97th day. The method's
+    // own count, without the Gregorian rule of the centuries, was a day off before March
+    // 1900 and from March 2100, two from March 2200.
+    const auto dayNumber = [](long long julianDay) { return julianDay - 2451544; };  // 1 January 2000 is 1
+    EXPECT_EQ(vireo::em::moonDayNumber(2000, 1, 1), 1);
+    for (const CalendarYear& c : kCalendarYears) {
+        ASSERT_EQ(vireo::em::moonDayNumber(c.year, 1, 1), dayNumber(c.january1)) << c.year;
+        ASSERT_EQ(vireo::em::moonDayNumber(c.year, 2, c.march1 - c.january1 - 31), dayNumber(c.march1 - 1)) << c.year;
+        ASSERT_EQ(vireo::em::moonDayNumber(c.year, 3, 1), dayNumber(c.march1)) << c.year;
+        ASSERT_EQ(vireo::em::moonDayNumber(c.year, 12, 31), dayNumber(c.december31)) << c.year;
+    }
+    for (const CalendarDate& c : kCalendarDates)
+        ASSERT_EQ(vireo::em::moonDayNumber(c.year, c.month, c.day), dayNumber(c.julianDay))
+            << c.year << "-" << c.month << "-" << c.day;
 }
 
 TEST(Moonae2, ClockTimeAndZoneMeetInUniversalTime) {

@@ -394,6 +394,27 @@ TEST(MtmupBlock, EachRunReadsItsFileFromTheStartWhateverItsLineEnds) {
     vireo_test::BlockInstance missing(vireo_test::library("VireoEM").block("em0026"), {.strings = {dir + "/none.txt"}});
     const auto m = vireo_test::messagesOf([&] { EXPECT_EQ(missing.init(), 302055); });
     ASSERT_EQ(m.codes, (std::vector<int>{302055}));
+
+    // One that another run (or program) holds for writing is not read while it does: said,
+    // and the database is left as it was.
+    const std::string heldHome = installation("mtmup-home-held", emptyDatabase());
+    const Files before = snapshot(heldHome + "/data/mtm/");
+    setenv("VIREO_HOME", heldHome.c_str(), 1);
+    const int writer = ::open((dir + "/lf.txt").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(writer, LOCK_EX | LOCK_NB), 0);
+    vireo_test::BlockInstance held(vireo_test::library("VireoEM").block("em0026"), {.strings = {dir + "/lf.txt"}});
+    const auto heldSaid = vireo_test::messagesOf([&] {
+        held.init();
+        held.step();
+    });
+    ::close(writer);
+    unsetenv("VIREO_HOME");
+    ASSERT_EQ(heldSaid.codes, (std::vector<int>{302055}));
+    const auto said = std::find_if(heldSaid.records.begin(), heldSaid.records.end(),
+                                   [](const auto& r) { return r.code() == 302055; });
+    ASSERT_NE(said, heldSaid.records.end());
+    EXPECT_NE((*said)["s2"].find("held by another run"), std::string::npos) << said->line;
+    EXPECT_EQ(snapshot(heldHome + "/data/mtm/"), before);
 }
 
 // A data file cut short is one fault whoever meets it: MTM reading a site and MTMUP
@@ -494,10 +515,14 @@ TEST(FilesOfTheRun, NoBlockWritesAFileAnotherBlockReads) {
     const std::string writer = "b 3 CSVOUT 1.6\np 3 '";
     const Case cases[] = {
         {"update command file", clock + "b 2 MTMUP\np 2 'cmd.txt'\n", "cmd.txt", 2, "MTMUP", 0, false},
-        {"site file", clock + "b 2 MTM 1.2\np 2 'Golden'\n", "h/data/mtm/vireoWeather.loc", 2, "MTM", 0, false},
-        {"index file", clock + "b 2 MTMLALO 1.2\np 2 39.7 105.2\n", "h/data/mtm/vireoWeather.ind", 2, "MTMLALO", 0,
+        // The database is every run's: the engine claims its files for every run, with a
+        // block that reads them or without one (a link to one of them, say).
+        {"site file", clock + "b 2 MTM 1.2\np 2 'Golden'\n", "h/data/mtm/vireoWeather.loc", 0, "", 305692, false},
+        {"index file", clock + "b 2 MTMLALO 1.2\np 2 39.7 105.2\n", "h/data/mtm/vireoWeather.ind", 0, "", 305692,
          false},
-        {"data file", clock + "b 2 MTMUP\np 2 'cmd.txt'\n", "h/data/mtm/vireoWeather.dat", 2, "MTMUP", 0, false},
+        {"data file", clock + "b 2 MTMUP\np 2 'cmd.txt'\n", "h/data/mtm/vireoWeather.dat", 0, "", 305692, false},
+        {"data file, no weather block", clock, "h/data/mtm/vireoWeather.dat", 0, "", 305692, false},
+        {"data file, no weather block, through a link", clock, "link.dat", 0, "", 305692, false},
         {"soil temperatures", clock + "b 2 TSOIL 1.8 1.4\np 2 0 200 1 1500 800 1.5 0 10 18 0 'soil.txt' '*'\n",
          "soil.txt", 2, "TSOIL", 0, false},
         {"CSV input", clock + "b 2 CSVIN\np 2 0 'in.csv'\n", "in.csv", 2, "CSVIN", 0, false},
@@ -513,6 +538,7 @@ TEST(FilesOfTheRun, NoBlockWritesAFileAnotherBlockReads) {
         fs::copy_file(vireo_test::buildDir() + "/lib/libVireoEM.so", home + "/libVireoEM.so");
         const std::string dir = vireo_test::scratchDirectory("files-run");
         const std::string file = c.file.rfind("h/", 0) == 0 ? home + c.file.substr(1) : dir + "/" + c.file;
+        if (c.file == "link.dat") fs::create_symlink(home + "/data/mtm/vireoWeather.dat", file);
         const std::string statement = writer + file + "'\n";
         vireo_test::writeFile(dir + "/cmd.txt", "SITE = Newtown\nLATITUDE = 10\nLONGITUDE = 20\nRADIATION = 1 2 3 4 5 6 7 8 9 "
                                                 "10 11 12\n");
@@ -529,7 +555,7 @@ TEST(FilesOfTheRun, NoBlockWritesAFileAnotherBlockReads) {
         EXPECT_EQ(vireo_test::readFile(file), before);
         EXPECT_EQ(snapshot(home + "/data/mtm/"), database);
         const auto said = std::find_if(r.trace.begin(), r.trace.end(), [](const auto& t) {
-            return t.code() >= 305936 && t.code() <= 305941 && t.code() != 305940;
+            return (t.code() >= 305936 && t.code() <= 305941 && t.code() != 305940) || t.code() == 305692;
         });
         if (said == r.trace.end()) {
             ADD_FAILURE() << "nothing refused";

@@ -1,6 +1,7 @@
 // SunAngles position: the three series against NREL's published SPA test case and against the
 // independent formula of reference_sun.h over whole years at every latitude; the faults
 // of the published algorithms that the library mends; the blocks SUNAE and SUNAEA.
+#include "../tools/calendar_reference.h"
 #include "block_harness.h"
 #include "message_capture.h"
 #include "reference_sun.h"
@@ -8,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
+
+using namespace calendar_reference;
 
 using namespace reference;
 using vireo_test::BlockInstance;
@@ -130,6 +135,78 @@ TEST(Sunae, PublishedSpaTestCase) {
     const SunAngles s = sun(1, 2003, 10, 17, 12, 30, 30, 39.742476f, 105.1786f, 7);
     EXPECT_NEAR(90.0 - s.elevation, 50.11162, 0.5);
     EXPECT_NEAR(s.azimuth, 194.34024, 0.5);
+}
+
+namespace {
+
+struct SunPlace {
+    int year, month, day, hour, minute;
+    double latitude, longitudeEast, zoneEast;
+    double azimuth, elevation, declination, hourAngle;
+};
+#include "sun_reference.inc"
+
+// The cosine of the incidence on a plane tilted at the latitude towards the equator over
+// the cosine of the zenith angle: what the beam on the horizontal is multiplied by.
+double beamFactor(double latitude, double azimuth, double elevation) {
+    const double tilt = rad(std::fabs(latitude)), facing = rad(latitude >= 0 ? 180.0 : 0.0);
+    const double z = rad(90.0 - elevation);
+    return (std::cos(tilt) * std::cos(z) + std::sin(tilt) * std::sin(z) * std::cos(rad(azimuth) - facing)) /
+           std::cos(z);
+}
+
+}  // namespace
+
+TEST(Sunae, EachSeriesHoldsTheAccuracyItsPagesState) {
+    // The series against an accurate ephemeris (PyEphem's VSOP87, the committed table of
+    // make_sun_reference.py: eight sites, instants from 1800 to 2300, half of them from 1950
+    // to 2050), each held to what the pages of the sun blocks and of GH2GT say: series 0
+    // (the Fourier series, which knows the day of the year and not the year) within 0.9
+    // degree in elevation and azimuth (as an arc on the sky, the sun above the horizon),
+    // 0.6 for 99 % of the hours, 1.1 in declination and 0.4 in hour angle, in any year;
+    // series 1 and 2 within 0.02 degree (the azimuth 0.03, whose arc sine loses up to 0.025
+    // in single precision) from 1900 to 2099 and 0.05 from 1800 to 2300. And what GH2GT
+    // makes of it: the beam on a plane tilted at the latitude towards the equator, where the
+    // incidence is below 75 degrees, within 6 % (series 0) and 0.2 % (series 1 and 2) with
+    // the sun above 10 degrees, 14 % and 0.5 % from 3 to 10 degrees.
+    struct Stated {
+        double position, position99, azimuth, equatorial, beamHigh, beamLow;
+    };
+    const Stated fourier{0.9, 0.6, 0.9, 1.1, 0.06, 0.14};
+    const Stated ephemeris{0.02, 0.02, 0.03, 0.02, 0.002, 0.005};
+    const Stated ephemerisFar{0.05, 0.05, 0.05, 0.05, 0.002, 0.005};
+    int rows[3] = {};
+    for (int series = 0; series < 3; ++series)
+        for (const bool far : {false, true}) {
+            const Stated& stated = series == 0 ? fourier : far ? ephemerisFar : ephemeris;
+            std::vector<double> elevations;
+            double azimuth = 0, equatorial = 0, beamHigh = 0, beamLow = 0;
+            for (const SunPlace& p : kSunPlaces) {
+                if (!far && (p.year < 1900 || p.year >= 2100)) continue;
+                const SunAngles s = sun(-(series + 1), p.year, p.month, p.day, float(p.hour), float(p.minute), 0,
+                                        float(p.latitude), float(-p.longitudeEast), float(-p.zoneEast));
+                equatorial = std::max({equatorial, std::fabs(s.declination - p.declination),
+                                       std::fabs(angleBetween(s.hourAngle, p.hourAngle))});
+                if (p.elevation <= 0) continue;
+                ++rows[series];
+                elevations.push_back(std::fabs(s.elevation - p.elevation));
+                azimuth = std::max(azimuth, azimuthArc(s.azimuth, p.azimuth, p.elevation));
+                const double reference = beamFactor(p.latitude, p.azimuth, p.elevation);
+                if (p.elevation < 3 || s.elevation < 3 || reference * std::sin(rad(p.elevation)) <= std::cos(rad(75.0)))
+                    continue;
+                const double off = std::fabs(beamFactor(p.latitude, s.azimuth, s.elevation) / reference - 1);
+                (p.elevation >= 10 ? beamHigh : beamLow) = std::max(p.elevation >= 10 ? beamHigh : beamLow, off);
+            }
+            std::sort(elevations.begin(), elevations.end());
+            SCOPED_TRACE(testing::Message() << "series " << series << (far ? ", 1800 to 2300" : ", 1900 to 2099"));
+            EXPECT_LE(elevations.back(), stated.position);
+            EXPECT_LE(elevations[std::size_t(0.99 * double(elevations.size() - 1))], stated.position99);
+            EXPECT_LE(azimuth, stated.azimuth);
+            EXPECT_LE(equatorial, stated.equatorial);
+            EXPECT_LE(beamHigh, stated.beamHigh);
+            EXPECT_LE(beamLow, stated.beamLow);
+        }
+    EXPECT_GT(rows[0], 800);
 }
 
 // Years before 1980, leap years and the years between; zones east and west.
@@ -408,6 +485,32 @@ TEST(SunaeaBlock, OneSubStepIsThePositionAtTheClockTime) {
     none.init();
     none.step({2003, 6, 21, 15, 20, 0, 0});
     EXPECT_EQ(none.OUT, one.OUT);
+}
+
+TEST(SunaeaBlock, DaysAroundTheLeapDayFrom1800To2300) {
+    // Near the equinox the declination moves 0.4 degree a day: at noon of the last day of
+    // February and of 1 March (Python's calendar, the committed table of tests/tools) in
+    // every fifth year from 1800 to 2300, series 1 and 2 stand within their 0.05 degree of
+    // the independent sun of reference_sun.h, and SUNAEA's sub-steps, which count days
+    // from the clock time and back, end on the date they began: one sub-step over the hour
+    // up to 00:30 of 1 March is SUNAE's sun of that time, to the bit.
+    for (std::size_t k = 0; k < std::size(kCalendarYears); k += 5) {
+        const CalendarYear& c = kCalendarYears[k];
+        const int february = c.march1 - c.january1 - 31;
+        for (const auto& [month, day] : {std::pair{2, february}, std::pair{3, 1}}) {
+            const Position p = referenceAt(c.year, month, day, 12.0, 45.0, 0.0, 0.0);
+            for (int mode : {2, 3}) {
+                const SunAngles s = sun(-mode, c.year, month, day, 12, 0, 0, 45.0f, 0.0f, 0.0f);
+                EXPECT_NEAR(s.declination, p.declination, 0.05) << c.year << "-" << month << "-" << day << " series "
+                                                                 << mode - 1;
+            }
+        }
+        BlockInstance one(em("em0020"), {.inputs = 7, .parameters = {1, 45.0f, 0.0f, 0.0f, 60, 1}});
+        one.init();
+        one.step({float(c.year), 3, 1, 0, 30, 0, 0});
+        const SunAngles s = sun(2, c.year, 3, 1, 0, 30, 0, 45.0f, 0.0f, 0.0f);
+        EXPECT_EQ(one.OUT, (std::vector<float>{s.azimuth, s.elevation, s.declination, s.hourAngle})) << c.year;
+    }
 }
 
 TEST(SunaeaBlock, SeriesAndSubStepsBeyondTheIntRange) {

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -211,8 +216,16 @@ TEST(Tsoil, RefusedAtInitialisation) {
     auto m = vireo_test::messagesOf([&] { missing.init(); });
     ASSERT_EQ(m.codes, (std::vector<int>{305030, 304010}));
     EXPECT_EQ(m.records[0]["s0"], good + ".missing");
-    BlockInstance directory = block(parameters(0), {vireo_test::buildDir(), "*"});
-    EXPECT_EQ(vireo_test::messagesOf([&] { directory.init(); }).codes, (std::vector<int>{305030, 304010}));
+    // A folder, and a named pipe (which an open would wait on until a writer came), are
+    // each said to be what they are.
+    const std::string fifo = vireo_test::scratchDirectory("tsoil-fifo") + "/surface.dat";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& [path, kind] : {std::pair{vireo_test::buildDir(), "a folder"}, std::pair{fifo, "a named pipe (FIFO)"}}) {
+        BlockInstance notAFile = block(parameters(0), {path, "*"});
+        m = vireo_test::messagesOf([&] { notAFile.init(); });
+        ASSERT_EQ(m.codes, std::vector<int>{305698}) << path;
+        EXPECT_EQ(m.records[0]["s2"], kind);
+    }
 
     for (const char* format : {"(F8.2", "('key',F8.2)", "(1X)", "", "F8.2"}) {
         BlockInstance b = block(parameters(0), {good, format});
@@ -251,6 +264,61 @@ TEST(Tsoil, DataFileFaultsStopTheRunNamingFileAndLine) {
         }
         EXPECT_EQ(b.IP[1], 2);  // asks the engine to stop
     }
+}
+
+// A record of the format * holds its two numbers: "5 10,72", a decimal comma, is the
+// key and two values, not the key and 10 (the rest of the record dropped), and is
+// refused naming its line, with the warning about the comma; so is any record with a
+// number more. A comma that separates two whole values is warned about once and read.
+TEST(Tsoil, RecordsOfTheFreeFormatHoldTwoNumbersEach) {
+    const Year y = syntheticYear(1, 8.0);
+    const auto withRecord = [&](std::size_t index, const std::string& record) {
+        std::string text = fileOf(y, "free", 2);
+        std::size_t at = 0;
+        for (std::size_t line = 0; line < 2 + index; ++line) at = text.find('\n', at) + 1;
+        return text.replace(at, text.find('\n', at) - at, record);
+    };
+    struct Case {
+        std::string record;
+        std::vector<int> codes;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"5 10,72", {205695, 405696}, "103"},
+        {"5 10.72 3", {405696}, "103"},
+        {"5", {405032}, "103"},  // no longer the first number of two records
+        {"5,10", {205695}, ""},  // two whole values: read, with the warning
+    };
+    for (const Case& c : cases) {
+        const std::string path = scratch("records", withRecord(100, c.record));
+        BlockInstance b = block(parameters(0, 0, 0, 1, 2), {path, "*"});
+        ASSERT_EQ(b.init(), 0);
+        const auto m = vireo_test::messagesOf([&] { b.step({3600.0f, 1.0f}); });
+        ASSERT_EQ(m.codes, c.codes) << c.record;
+        EXPECT_EQ(m.records[0]["s0"], path);
+        if (c.line.empty()) continue;
+        EXPECT_EQ(m.records.back()["i8"], c.line);
+        EXPECT_EQ(b.IP[1], 2);  // asks the engine to stop
+    }
+    // Every file that reads must read as before: a whole year of "key, temperature".
+    BlockInstance b = block(parameters(0, 0, 0, 1, 2), {scratch("records", fileOf(y, "free")), "*"});
+    ASSERT_EQ(b.init(), 0);
+    EXPECT_EQ(vireo_test::messagesOf([&] { b.step({3600.0f, 1.0f}); }).codes, std::vector<int>{});
+}
+
+// While the block reads its data file it holds the file's shared lock: a file that a
+// writer holds (another run's CSVOUT) is not read, and the run stops saying why.
+TEST(Tsoil, AFileAnotherRunWritesIsNotRead) {
+    const std::string path = scratch("held", fileOf(syntheticYear(1, 8.0), "free"));
+    BlockInstance b = block(parameters(0, 0, 0, 1, 2), {path, "*"});
+    ASSERT_EQ(b.init(), 0);
+    const int writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(writer, LOCK_EX | LOCK_NB), 0);
+    const auto m = vireo_test::messagesOf([&] { b.step({3600.0f, 1.0f}); });
+    ::close(writer);
+    ASSERT_EQ(m.codes, std::vector<int>{405029});
+    EXPECT_NE(m.records[0]["s0"].find("held by another run"), std::string::npos) << m.records[0]["s0"];
+    EXPECT_EQ(b.IP[1], 2);
 }
 
 TEST(Tsoil, TimeOrDepthThatIsNoNumber) {

@@ -3,6 +3,10 @@
 #include "codes.h"
 #include "commands.h"
 
+#include "run_vireo.h"
+#include "vireo/format/RecordFiles.h"
+#include "vireo_tools.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -73,14 +77,20 @@ TEST(WeatherCommandFile, AValueReadsWholeAsOneNumberOrIsRefused) {
     EXPECT_EQ(b.height, 0);  // an empty value leaves the default
     EXPECT_EQ(b.latitude, -15.0f);
     EXPECT_EQ(b.command, db::command::modify);
-    EXPECT_EQ(month(b, 7, 11), 12.0f);  // words after the twelfth are ignored
+    EXPECT_EQ(month(b, 7, 11), 12.0f);  // words after the twelfth are not taken ...
     EXPECT_EQ(month(b, 1, 0), 12.5f);
     EXPECT_EQ(month(b, 1, 1), 125.0f);
     EXPECT_EQ(month(b, 1, 2), 0.0f);
-    ASSERT_EQ(r.notes.size(), 1u);  // the short line, with its line and count
-    EXPECT_EQ(r.notes[0].code, code::fewMonths.number);
-    EXPECT_EQ(r.notes[0].line, 6);
-    EXPECT_EQ(r.notes[0].count, 2);
+    // ... and said to be there, as a short line is said to be short: each with its line
+    // and count.
+    ASSERT_EQ(r.notes.size(), 2u);
+    EXPECT_EQ(r.notes[0].code, code::manyMonths.number);
+    EXPECT_EQ(r.notes[0].line, 5);
+    EXPECT_EQ(r.notes[0].count, 14);
+    EXPECT_EQ(r.notes[1].code, code::fewMonths.number);
+    EXPECT_EQ(r.notes[1].line, 6);
+    EXPECT_EQ(r.notes[1].count, 2);
+    EXPECT_EQ(readAll("SITE = A\nCOMMAND = modify\nRAIN = 1 2 3 4 5 6 7 8 9 10 11 12\n").notes.size(), 0u);
 
     // Commands go by their leading characters; LIST only as a word of its own.
     EXPECT_EQ(statusOf("COMMAND = LISTING"), code::badCommand.number);
@@ -134,4 +144,30 @@ TEST(WeatherCommandFile, AFaultPassesOverTheRestOfItsBlockOnly) {
     EXPECT_EQ(r.notes[0].line, 3);
     EXPECT_EQ(r.notes[0].text, "COUNTRY");
     EXPECT_EQ(r.notes[1].line, 8);
+}
+
+// The command file as the block reads it, held and watched: a file that another program
+// rewrites after the first site block is read stops the reading with the error that says
+// so, at the line where the change was found, and the block read before stands.
+TEST(WeatherCommandFile, AFileChangedWhileItIsReadSaysSo) {
+    const std::string path = vireo_test::scratchDirectory("commands") + "/commands.txt";
+    std::string text = "SITE = A\nCOMMAND = MODIFY\nRAIN = 1 2 3 4 5 6 7 8 9 10 11 12\n";
+    // More than the reader's buffer takes at once, so that the change is found as it
+    // fills it again.
+    while (text.size() < 200000) text += "% a comment line that only fills the file\n";
+    text += "SITE = B\nCOMMAND = MODIFY\nRAIN = 1 2 3 4 5 6 7 8 9 10 11 12\n";
+    vireo_test::writeFile(path, text);
+    vireo::format::SequentialFile file;
+    ASSERT_TRUE(file.adopt(vireo_tools_open_input(path.c_str()), path).ok());
+    std::vector<db::CommandNote> notes;
+    db::CommandFile commands(file, path, {}, [&](const db::CommandNote& n) { notes.push_back(n); });
+    db::SiteBlock site;
+    ASSERT_EQ(commands.readcmd(site), 0);
+    EXPECT_EQ(site.name, "A");
+    vireo_test::writeFile(path, "SITE = C\n");  // an editor saving over it
+    EXPECT_EQ(commands.readcmd(site), code::commandFileChanged.number);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].code, code::commandFileChanged.number);
+    EXPECT_GT(notes[0].line, 1000);
+    EXPECT_EQ(commands.readcmd(site), db::kNotFound);  // and nothing after it
 }

@@ -73,16 +73,17 @@ TEST_F(ConfigTest, ModelFileNameTypeAndDirectory) {
     EXPECT_EQ(none.modelFileType(), "");
 }
 
-TEST_F(ConfigTest, SecondModelFileIsTakenAgainstTheStartDirectory) {
+TEST_F(ConfigTest, SecondModelFileIsRefusedAndTheFirstKept) {
     fs::create_directories(dir_ + "/a");
     fs::create_directories(dir_ + "/b");
     Config c = make({"a/one.vireo", "b/two.plumo"});
-    EXPECT_EQ(c.modelFile(), "b/two.plumo");
-    EXPECT_EQ(c.modelPath(), dir_ + "/b/two.plumo");
+    EXPECT_TRUE(c.secondModelFile());
+    EXPECT_TRUE(c.commandLineRefused());
+    EXPECT_EQ(c.modelFile(), "a/one.vireo");
+    EXPECT_EQ(c.modelPath(), dir_ + "/a/one.vireo");
     const auto calls = vireo_test::callsOf(vireo_test::readTrace(trace_), "set_working_directory");
-    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0]["1"], dir_ + "/a");
-    EXPECT_EQ(calls[1]["1"], dir_ + "/b");
 }
 
 TEST_F(ConfigTest, JavaModeWithoutBridgeLibrary) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -74,6 +76,27 @@ TEST(Host, AnUnknownOptionIsAnErrorAndNothingRuns) {
     EXPECT_EQ(runVireo({"-Syntax", "m.vireo"}, o).exitStatus, 0);
 }
 
+TEST(Host, ASecondModelFileIsAnErrorAndNothingRuns) {
+    const std::string dir = vireo_test::scratchDirectory("host");
+    vireo_test::writeFile(dir + "/a.vireo", "b 1 CALENDAR\np 1 2023 1 1 0 2 1\n");
+    vireo_test::writeFile(dir + "/b.vireo", "b 1 CALENDAR\np 1 2023 1 1 0 3 1\n");
+    vireo_test::RunOptions o;
+    o.workingDirectory = dir;
+    // Whichever comes first, with options between them or after: the second is named,
+    // neither is compiled, and the working directory stays the first model's.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"a.vireo", "b.vireo"},
+                                                 {"-s", "b.vireo", "-c", "a.vireo"},
+                                                 {"a.vireo", "b.vireo", "-b"}}) {
+        const auto r = runVireo(args, o);
+        EXPECT_EQ(r.codes(), std::vector<int>{304461}) << args[1];
+        const std::string first = args[0] == "-s" ? "b.vireo" : "a.vireo";
+        EXPECT_EQ(r.first(304461)["s0"], first == "a.vireo" ? "b.vireo" : "a.vireo");
+        EXPECT_EQ(r.first(304461)["s1"], first);
+        EXPECT_EQ(r.exitStatus, 1);
+        EXPECT_EQ(vireo_test::callsOf(r.trace, "set_working_directory").size(), 1u);
+    }
+}
+
 TEST(Host, StartUpCallsInTheirOrder) {
     // A model of a type the engine refuses: the start-up and the registry's calls alone.
     const std::string dir = vireo_test::scratchDirectory("host");
@@ -110,6 +133,17 @@ TEST(Host, ModelFileOfAnotherTypeIsRefused) {
     EXPECT_EQ(r.trace[r.trace.size() - 3]["s0"], ".vireo and .plumo");
     EXPECT_EQ(r.trace[r.trace.size() - 2]["i1"], "2");  // the refusal is counted, not hidden
     EXPECT_EQ(r.exitStatus, 1);  // errors were reported: scripts can tell
+}
+
+TEST(Host, AModelFileThatIsAFolderIsNamedSo) {
+    const std::string dir = vireo_test::scratchDirectory("host");
+    std::filesystem::create_directories(dir + "/m.vireo");
+    vireo_test::RunOptions o;
+    o.workingDirectory = dir;
+    const auto r = runVireo({"m.vireo"}, o);
+    EXPECT_EQ(r.codes(), (std::vector<int>{4001, 305310, 4007, 4004}));
+    EXPECT_EQ(r.first(305310)["s1"].rfind(dir + "/m.vireo (a folder) and ", 0), 0u) << r.first(305310)["s1"];
+    EXPECT_EQ(r.exitStatus, 1);
 }
 
 TEST(Host, CompilingNoticeAndItsSuppression) {
@@ -211,5 +245,46 @@ TEST(Host, NoBlockWritesTheFileTheMessagesGoTo) {
         EXPECT_EQ((*refused)["i3"], "2");
         EXPECT_EQ((*refused)["s2"], c.what);
         EXPECT_EQ(vireo_test::readFile(file).find("in1\n"), std::string::npos);
+    }
+}
+
+TEST(Host, AMessageTraceThatCannotBeWrittenIsSaidAndFailsTheRun) {
+    // The trace on the file standard output goes to (the two would garble each other: it
+    // is refused and never written), on a file grown to the file-size limit, and on a named
+    // pipe that nobody reads (which an open would wait on for ever): each is said once on
+    // standard error, the run's messages still reach standard output whole, and the run
+    // fails.
+    const std::string dir = vireo_test::scratchDirectory("host-trace");
+    vireo_test::writeFile(dir + "/m.vireo", "b 1 CALENDAR\np 1 2023 1 1 0 30 1\nb 2 CSVOUT 1.6\np 2 'rows.csv'\n");
+    const std::string fifo = dir + "/trace.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::string trace;
+        std::string standardOutput;
+        long fileSizeLimit;
+    };
+    const Case cases[] = {{"standard output's file", dir + "/out.txt", dir + "/out.txt", 0},
+                          {"a full file", dir + "/trace.txt", "", 400},
+                          {"a pipe nobody reads", fifo, "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir + "/out.txt");
+        std::filesystem::remove(dir + "/trace.txt");
+        if (!c.standardOutput.empty()) vireo_test::writeFile(c.standardOutput, "");
+        vireo_test::RunOptions o;
+        o.workingDirectory = dir;
+        o.env = {{"VIREO_MSG_TRACE", c.trace}};
+        o.standardOutput = c.standardOutput;
+        o.fileSizeLimit = c.fileSizeLimit;
+        o.timeoutSeconds = 20;
+        const auto r = runVireo({"m.vireo"}, o);
+        EXPECT_EQ(r.exitStatus, 1);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find("the message trace " + c.trace + " cannot be written"), std::string::npos) << r.err;
+        const std::string out = c.standardOutput.empty() ? r.out : vireo_test::readFile(c.standardOutput);
+        EXPECT_NE(out.find("End of VIREO run"), std::string::npos) << out;
+        EXPECT_EQ(out.find("\ti1="), std::string::npos) << out;  // no trace record among the lines
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 35) << out;  // 3, 30 progress lines, 2
     }
 }

@@ -90,7 +90,7 @@ TEST(Initialisation, AnErrorAnsweredWithoutAMessageStillSetsTheExitStatus) {
 
 TEST(Initialisation, AWarningIsCountedAndTheRunGoesOn) {
     const auto run = runModel("b 1 warninit\n");
-    EXPECT_EQ(run.codes(), (Codes{4001, 209901, 4007, 4051, 4004, 4999}));
+    EXPECT_EQ(run.codes(), (Codes{4001, 209901, 4007, 104462, 4051, 4004, 4999}));
     EXPECT_EQ(run.first(4007)["i1"], "0");
     EXPECT_EQ(run.first(4007)["i2"], "1");
     EXPECT_EQ(run.first(4051)["s0"], "8.3.0-beta");
@@ -99,7 +99,8 @@ TEST(Initialisation, AWarningIsCountedAndTheRunGoesOn) {
 
 TEST(Initialisation, AModelThatFailsItsCheckIsNeverInitialised) {
     const auto run = runModel("b 1 add 2\nb 2 add 1\n", {"-s"});
-    EXPECT_EQ(run.codes(), (Codes{4001, 304047, 4004, 4999}));
+    // The cycle names every block on it, each with its statement.
+    EXPECT_EQ(run.codes(), (Codes{4001, 304047, 104710, 5312, 104710, 5312, 4004, 4999}));
     EXPECT_TRUE(run.probeLog.empty());
 }
 

@@ -256,6 +256,91 @@ TEST(Receiver, ATrickleOverLongStepsStaysBetweenTheTemperaturesInPlay) {
     }
 }
 
+TEST(Receiver, TheFirstStepStandsWhereARunStartedEarlierStands) {
+    // The first step has no time behind it: its mass stands where the step's inputs would
+    // have held it, at the mean fluid temperature, and the fluid takes the whole gain. At
+    // 20 kW/m2 on the trough's receiver with 2 kg/s from 290 degC the mass used to sit at
+    // ambient and take 285 of the 1293 kW in no time (outlet 509 degC); the fluid takes all
+    // 1276 kW and leaves at 567.4 degC.
+    // Over random receivers and states (seeded): the first row is the one a run started a
+    // step earlier under the same inputs gives (within 2e-3 K: both solve to 1e-7 of the
+    // span, in single-precision outputs), the fluid takes the gain at the mean fluid
+    // temperature within 1e-4, and a repeat of the first step gives the same row.
+    const ReceiverModel trough{76, 2300, 0.3f, 0.1f, 0.95f, 0.96f, 1e6f, 10};
+    std::mt19937 random(59);
+    auto uniform = [&](double low, double high) {
+        return float(std::uniform_real_distribution<double>(low, high)(random));
+    };
+    const float steps[] = {60, 300, 900, 3600};
+    for (int k = 0; k < 200; ++k) {
+        const bool issue = k == 0;
+        const ReceiverModel r = issue ? trough
+                                      : ReceiverModel{uniform(20, 150), uniform(1500, 4200), uniform(0, 1), uniform(0, 0.3),
+                                                      uniform(0.8, 1), uniform(0.8, 1), uniform(1e5, 1e7), uniform(0, 30)};
+        const float irradiance = issue ? 20000 : uniform(0, 30000), ambient = issue ? 25 : uniform(-10, 45);
+        const float inlet = issue ? 290 : uniform(100, 400), ts = steps[k % 4];
+        const float flow = issue ? 2 : uniform(0.5, 20);
+        const float time = 3.6e6f + 3600.0f * float(k);
+        SCOPED_TRACE(k);
+        auto first = instance("pp0003", r.parameters()), earlier = instance("pp0003", r.parameters());
+        ASSERT_EQ(first.init(), 0);
+        ASSERT_EQ(earlier.init(), 0);
+        const std::vector<float> in = {irradiance, inlet, flow, ambient, time};
+        const auto row = first.step(in);
+        earlier.step({irradiance, inlet, flow, ambient, time - ts});
+        const auto later = earlier.step(in);
+        EXPECT_NEAR(row[0], later[0], 2e-3);
+        EXPECT_NEAR(row[2], later[2], 2e-3);
+        const double mean = (double(inlet) + row[0]) / 2, gain = r.gain(irradiance, mean, ambient);
+        const double useful = double(flow) * r.cp * (double(row[0]) - inlet);
+        EXPECT_NEAR(useful, gain, 1e-4 * std::fabs(gain) + 1e-6 * flow * r.cp * std::fabs(row[0]));
+        EXPECT_NEAR(row[2], mean, 1e-3);
+        EXPECT_EQ(first.step(in), row);  // the first step again, as in a loop
+        if (issue) {
+            EXPECT_NEAR(useful, 1.2759e6, 1e3);
+            EXPECT_NEAR(row[0], 567.37, 0.05);
+        }
+    }
+}
+
+TEST(Receiver, AFirstStepWhoseFluidReachesItsEndStandsStill) {
+    // A flow too small for the mean of inlet and outlet to stand for the fluid: the fluid
+    // reaches its end temperature inside the tube. The first step put the mass at that
+    // mean with no exchange, a state the next steps left at once: at night with 0.01 kg/s
+    // from 290 degC the first row gave an outlet at ambient (25 degC) beside a mass at
+    // 95 degC, the next minute 78 degC. The first row now stands still: a step of a
+    // hundred-thousandth of the mass's time constant changes it by no more than rounding, the
+    // fluid takes the receiver's whole gain at the mass's temperature, and a run held
+    // twenty time constants in steps of a two-thousandth of it ends on the same row.
+    const ReceiverModel trough{76, 2300, 0.3f, 0.1f, 0.95f, 0.96f, 1e6f, 10};
+    struct Case {
+        float irradiance, flow;
+    };
+    const Case cases[] = {{0, 0.01f}, {0, 0.1f}, {300, 0.1f}, {2000, 0.1f}, {20000, 0.01f}, {2000, 1}, {0, 1}};
+    const float inlet = 290, ambient = 25, start = 1000;
+    const double tau = trough.capacity / (double(trough.area) * trough.coupling);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<float>{c.irradiance, c.flow}));
+        auto first = instance("pp0003", trough.parameters());
+        ASSERT_EQ(first.init(), 0);
+        const auto row = first.step({c.irradiance, inlet, c.flow, ambient, start});
+        const double useful = double(c.flow) * trough.cp * (double(row[0]) - inlet);
+        const double gain = trough.gain(c.irradiance, row[2], ambient);
+        EXPECT_NEAR(useful, gain, 1e-4 * std::fabs(gain) + 1e-6 * c.flow * trough.cp * std::fabs(row[0]));
+        const auto next = first.step({c.irradiance, inlet, c.flow, ambient, float(start + tau / 1e5)});
+        EXPECT_NEAR(next[0], row[0], 0.01);
+        EXPECT_NEAR(next[2], row[2], 0.01);
+
+        auto held = instance("pp0003", trough.parameters());
+        ASSERT_EQ(held.init(), 0);
+        std::vector<float> settled;
+        for (int k = 40000; k >= 0; --k)
+            settled = held.step({c.irradiance, inlet, c.flow, ambient, float(start - k * tau / 2000)});
+        EXPECT_NEAR(settled[0], row[0], 0.02);
+        EXPECT_NEAR(settled[2], row[2], 0.02);
+    }
+}
+
 TEST(Receiver, MassAndEdges) {
     const float area = 20, coupling = 10, capacity = 5e5f;
     auto b = instance("pp0003", {area, 2300, 0.5f, 0.1f, 0.95f, 0.96f, 5, capacity, coupling});

@@ -81,11 +81,12 @@ std::vector<Row> runExample(const std::string& name) {
     return readCsv(vireo_test::readFile(dir + "/" + name + ".csv"));
 }
 
-// Each tank, without losses, stores what the oil brings. The plug-flow tank moves plugs
-// whole: its outlets carry exactly the rest, so the streams balance it to the rounding of
-// single precision. The thermocline tank moves only the net flow through its nodes; what
-// leaves in a step leaves at its end node's temperature at the step's start, while the
-// outputs give it at the step's end: within 2e-4 of what passed.
+// Each tank, without losses, stores what the oil brings by the outlets it gives: the
+// plug-flow tank moves plugs whole and the thermocline tank its nodes explicitly, and the
+// part of one stream that meets the other passes straight through in both, so the streams
+// balance them to the rounding of single precision (for the large thermocline tank, some
+// 5e5 J a node at 390 degC, within 2e-5 of what passed). (The thermocline tank kept only the
+// net flow while both streams ran, and lost 35 % of what they brought in the trough plant.)
 struct Balance {
     double brought = 0, passed = 0, worst = 0;
     void add(double energy, double stored) {
@@ -95,16 +96,29 @@ struct Balance {
     }
 };
 
+// In every step with flow the receiver gains, at the mean oil temperature, what the oil
+// takes plus what its mass stores: the mass warms out of the useful heat at each start.
+void expectReceiverBalances(const std::vector<Row>& rows, const char* flowColumn) {
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+        const Row& r = rows[k];
+        const double flow = r.at(flowColumn);
+        if (!(flow > 0)) continue;
+        const double ts = r.at("time") - rows[k - 1].at("time");
+        const double mean = (r.at("field_inlet") + r.at("receiver_out")) / 2;
+        const double gain = receiverGain(r.at("receiver_irradiance"), mean, r.at("ambient"));
+        const double useful = flow * kCp * (r.at("receiver_out") - r.at("field_inlet"));
+        const double stored = kReceiverCapacity * (r.at("mass") - rows[k - 1].at("mass")) / ts;
+        EXPECT_NEAR(gain, useful + stored, 1e-3 * gain) << "time " << r.at("time");
+    }
+}
+
 template <class ReturnOf>
 std::pair<Balance, Balance> tankBalances(const std::vector<Row>& rows, ReturnOf returnOf) {
     Balance tc, pf;
     for (std::size_t k = 1; k < rows.size(); ++k) {  // the tanks' first step integrates nothing
         const Row& r = rows[k];
         const double ts = r.at("time") - rows[k - 1].at("time"), back = returnOf(r);
-        const double net = r.at("tc_flow") - r.at("tc_discharge");
-        tc.add(kCp * ts *
-                   (std::max(net, 0.0) * (r.at("tc_in") - r.at("tc_out")) +
-                    std::max(-net, 0.0) * (back - r.at("tc_top"))),
+        tc.add(kCp * ts * (r.at("tc_flow") * (r.at("tc_in") - r.at("tc_out")) + r.at("tc_discharge") * (back - r.at("tc_top"))),
                r.at("tc_energy"));
         pf.add(kCp * ts * (r.at("pf_flow") * (r.at("pf_in") - r.at("pf_out")) + r.at("pf_discharge") * (back - r.at("pf_top"))),
                r.at("pf_energy"));
@@ -150,21 +164,12 @@ TEST(SolarFieldExample, RunsToItsEndWithBalancedTanks) {
         }
         if (k > 0) {
             EXPECT_EQ(r.at("field_inlet"), rows[k - 1].at("mixed_return"));  // one step later
-            // The receiver gains, at the mean oil temperature, what the oil takes plus
-            // what its mass stores: the mass warms out of the useful heat at each start.
-            if (flow > 0) {
-                const double ts = r.at("time") - rows[k - 1].at("time");
-                const double mean = (r.at("field_inlet") + r.at("receiver_out")) / 2;
-                const double gain = receiverGain(r.at("receiver_irradiance"), mean, r.at("ambient"));
-                const double useful = flow * kCp * (r.at("receiver_out") - r.at("field_inlet"));
-                const double stored = kReceiverCapacity * (r.at("mass") - rows[k - 1].at("mass")) / ts;
-                EXPECT_NEAR(gain, useful + stored, 1e-3 * gain);
-            }
         }
     }
     EXPECT_GT(running, 100);
+    expectReceiverBalances(rows, "flow");
     const auto [tc, pf] = tankBalances(rows, [](const Row&) { return kReturn; });
-    EXPECT_LE(tc.worst, 2e-4 * tc.passed);
+    EXPECT_LE(tc.worst, 2e-5 * tc.passed);
     EXPECT_LE(pf.worst, 1e-6 * pf.passed);
     // The plug-flow tank filled: its hot oil came back to the field.
     double hottest = 0;
@@ -172,58 +177,92 @@ TEST(SolarFieldExample, RunsToItsEndWithBalancedTanks) {
     EXPECT_GT(hottest, 320);
 }
 
-// The field with a power block: the tanks balance as without it, no water reaches the
-// turbine while the start-up hold keeps the oil back, and the turbine works only while
-// it does not. The steam generator's oil gives what its water takes on IAPWS-IF97 at 4 MPa
-// from the 100 degC feed, in every step and over the three days within 0.2 % (the
-// formulations differ by 0.07 % here; the cells that warmed the water with the heat
-// capacity a cell started from were 0.8 % off in a step, 0.23 % over the days, and the
-// oil gave a third more while its cells had not settled).
-TEST(TroughPlantExample, RunsThreeDaysWithItsPowerBlock) {
+// The field with a power block whose heat paths close: the tanks take the power block's
+// return and give its demand, which follows the storage. Each tank balances by its own
+// outlets; across the delays that close the plant's cycles what one side gives and the
+// other takes differ by the delay's lag: the field takes the tanks' bottom a step later
+// (0.2 % over these days, within 1 %), the tanks the return a step later, which the
+// return line keeps through a stop, so that every return reaches them (0.04 %, within
+// 0.2 %; at 290 degC after each stop they took 0.4 %, and 1 % over a year). The power block's heat is the start-up heat of the oil held back plus what
+// the steam generator's oil gives, which its water takes on IAPWS-IF97 at 4 MPa from the
+// 100 degC feed, in every step and over the days within 0.2 % (the formulations differ
+// by 0.07 % here). The demand is the design flow of the step before while the supply was
+// hot enough (on at 370 degC, off below 340 degC), so the power block runs day and night
+// and stops only when the storage runs out; it turns 11 to 14 % of the sun on the
+// aperture into work (the old example's tanks gave 1 kg/s each into nothing day and night,
+// the power block took it only while the field ran: 4.5 %).
+TEST(TroughPlantExample, RunsThreeDaysWithItsHeatPathsClosed) {
     const auto rows = runExample("trough-plant");
     ASSERT_EQ(rows.size(), 288u);
+    constexpr double kDesignFlow = 3, kDesignReturn = 290, kOn = 370, kOff = 340, kAperture = 2000;
     const double feed = pp_reference::enthalpy(4e6, 100);
-    double oilHeat = 0, waterHeat = 0;
-    int held = 0, working = 0;
+    double fieldGives = 0, tanksTake = 0, tanksGive = 0, blockTakes = 0, startUp = 0, oilHeat = 0, waterHeat = 0;
+    double work = 0, sun = 0;
+    int held = 0, off = 0;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const Row& r = rows[k];
         SCOPED_TRACE("time " + std::to_string(r.at("time")));
         for (const auto& [name, value] : r) ASSERT_TRUE(std::isfinite(value)) << name;
-        EXPECT_EQ(r.at("demand"), r.at("drawn") * r.at("field_ran"));
+        // The demand follows the supply with its hysteresis, and the tanks give it a step
+        // later, half each, taking back the return of that step.
+        const double asked = k == 0 ? 0 : rows[k - 1].at("asked");
+        const double expectedAsked = r.at("supply") >= kOn ? 1 : r.at("supply") < kOff ? 0 : asked;
+        EXPECT_EQ(r.at("asked"), expectedAsked);
+        EXPECT_EQ(r.at("drawn"), kDesignFlow * asked);
+        EXPECT_EQ(r.at("tc_discharge"), r.at("drawn") / 2);
+        EXPECT_EQ(r.at("pf_discharge"), r.at("drawn") / 2);
+        EXPECT_EQ(r.at("tank_return"), k == 0 ? kDesignReturn : rows[k - 1].at("return"));
+        if (r.at("drawn") == 0) {  // the return line keeps its oil
+            EXPECT_NEAR(r.at("return"), r.at("tank_return"), 1e-4);
+        }
+        if (k > 0) {  // the tanks' bottoms of the step before, mixed
+            const Row& p = rows[k - 1];
+            const double flow = p.at("tc_flow") + p.at("pf_flow");
+            const double mixed = flow > 0 ? (p.at("tc_flow") * p.at("tc_out") + p.at("pf_flow") * p.at("pf_out")) / flow
+                                          : (p.at("tc_out") + p.at("pf_out")) / 2;
+            EXPECT_NEAR(r.at("field_inlet"), mixed, 1e-4);
+        }
         EXPECT_GE(r.at("released"), 0.0);
-        EXPECT_LE(r.at("released"), r.at("demand"));
-        if (r.at("demand") > 0 && r.at("released") == 0) {
-            ++held;
+        EXPECT_LE(r.at("released"), r.at("drawn"));
+        off += r.at("drawn") == 0;
+        held += r.at("released") < r.at("drawn");
+        if (r.at("drawn") > 0 && r.at("released") == 0) {
             EXPECT_EQ(r.at("water"), 0.0);
             EXPECT_EQ(r.at("work"), 0.0);
         }
-        if (r.at("work") > 0) {
-            ++working;
-            EXPECT_GT(r.at("water"), 0.0);
-            EXPECT_LT(r.at("turbine_pressure"), r.at("steam_pressure"));
-        }
-        if (r.at("released") > 0 && r.at("water") > 0) {
+        if (k == 0) continue;
+        const double ts = r.at("time") - rows[k - 1].at("time");
+        sun += kAperture * r.at("aperture_beam") * ts;
+        fieldGives += r.at("pipe_flow") * kCp * (r.at("pipe_out") - r.at("field_inlet")) * ts;
+        tanksTake += kCp * ts * (r.at("tc_flow") * (r.at("tc_in") - r.at("tc_out")) + r.at("pf_flow") * (r.at("pf_in") - r.at("pf_out")));
+        const double back = r.at("tank_return");
+        tanksGive += kCp * ts * (r.at("tc_discharge") * (r.at("tc_top") - back) + r.at("pf_discharge") * (r.at("pf_top") - back));
+        blockTakes += r.at("drawn") * kCp * (r.at("supply") - r.at("return")) * ts;
+        startUp += (r.at("drawn") - r.at("released")) * kCp * (r.at("supply") - kDesignReturn) * ts;
+        if (r.at("released") > 0) {
             EXPECT_EQ(r.at("steam_pressure"), 4e6);
+            EXPECT_LT(r.at("turbine_pressure"), r.at("steam_pressure"));
             const double given = r.at("released") * kCp * (r.at("supply") - r.at("oil_out"));
             const double taken = r.at("water") * (pp_reference::enthalpy(4e6, r.at("steam_temperature")) - feed);
             EXPECT_NEAR(given, taken, 0.002 * given);
-            oilHeat += given;
-            waterHeat += taken;
-        }
-        if (r.at("drawn") > 0) {
-            // The oil drawn returns mixed: the generator's part and the bypass.
-            EXPECT_NEAR(r.at("mixed_return") * r.at("drawn"),
-                        r.at("oil_out") * r.at("released") + r.at("supply") * (r.at("drawn") - r.at("released")),
-                        1e-5 * r.at("supply") * r.at("drawn"));
+            oilHeat += given * ts;
+            waterHeat += taken * ts;
+            work += r.at("water") * r.at("work") * ts;
         }
     }
-    // Each morning the hold keeps the oil back for a while; the turbine works on each day.
+    // A start-up hold each morning after the storage ran low; stops only then.
     EXPECT_GE(held, 3);
-    EXPECT_GT(working, 60);
-    EXPECT_NEAR(oilHeat, waterHeat, 0.002 * oilHeat);
-    const auto [tc, pf] = tankBalances(rows, [](const Row&) { return kReturn; });
-    EXPECT_LE(tc.worst, 2e-4 * tc.passed);
+    EXPECT_LT(off, 40);
+    const auto [tc, pf] = tankBalances(rows, [](const Row& r) { return r.at("tank_return"); });
+    EXPECT_LE(tc.worst, 1e-5 * tc.passed);
     EXPECT_LE(pf.worst, 1e-6 * pf.passed);
+    EXPECT_NEAR(tanksTake, fieldGives, 0.01 * fieldGives);
+    EXPECT_NEAR(tanksGive, blockTakes, 0.002 * blockTakes);
+    EXPECT_NEAR(blockTakes, startUp + oilHeat, 1e-4 * blockTakes);
+    EXPECT_NEAR(oilHeat, waterHeat, 0.002 * oilHeat);
+    EXPECT_GT(work, 0.11 * sun);
+    EXPECT_LT(work, 0.14 * sun);
+    expectReceiverBalances(rows, "pipe_flow");
 }
 
 // A parameter that would corrupt a block's memory keeps the run from starting.

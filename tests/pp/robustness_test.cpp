@@ -43,6 +43,11 @@ const Refusal kRefusals[] = {
     {"pp0008", {100, 201, 5, 4000, 1000, 0, 1, 20}, {308005}, {2}},
     {"pp0009", {0, 0, 0, 0, -1, 20, 0, -1}, {308001, 308001, 308002, 308002, 308003, 308003}, {1, 2, 3, 4, 5, 8}},
     {"pp0009", {500, 8, 2300, 800, 0.5f, 20, -300}, {308009}, {7}},  // below absolute zero
+    // Below 0 the turbine stage heated its steam as it expanded: -0.5 took steam at 388 degC
+    // and 4 MPa to 752 degC with -860 kJ/kg of work, -5 left the steam tables and ended
+    // the process.
+    {"pp0016", {0.225f, 4e6f, 2e5f, -0.5f}, {300752}, {4}},
+    {"pp0016", {0.225f, 4e6f, 2e5f, NAN}, {300752}, {4}},
     {"pp0010", {390, 5, 1, 0.5f, 20, -1}, {308007}, {6}},
     {"pp0010", {390, 5, 1, 0.5f, 20, 1e6f}, {308007}, {6}},
 };
@@ -99,9 +104,10 @@ TEST(PowerPlantInit, RefusesParametersThatCannotBeComputed) {
         EXPECT_EQ(b.RP, rp);  // a refused block starts nothing
     }
     // The edges that pass: a node count whose whole part is 200, a rim angle just below
-    // 180 degrees, no passes given.
+    // 180 degrees, no passes given, a turbine stage without work.
     for (const auto& [routine, parameters] : {std::pair<const char*, std::vector<float>>{"pp0008", {100, 200.9f, 5, 4000, 1000, 0, 0, 20}},
                                               {"pp0002", {545, 5.76f, 20, 0, 0.9f, 179.9f}},
+                                              {"pp0016", {0.225f, 4e6f, 2e5f, 0}},
                                               {"pp0010", {390, 5, 1, 0.5f, 20, 0}}}) {
         auto b = instance(routine, parameters);
         EXPECT_EQ(vireo_test::messagesOf([&] { b.init(); }).codes, std::vector<int>{}) << routine;
@@ -219,7 +225,7 @@ TEST(PowerPlantInputs, ACallThatGivesNoNumbersLeavesTheStateForTheNextCall) {
         {"pp0003", {76, 2300, 0.3f, 0.1f, 0.95f, 0.96f, 10, 1e6f, 10}, {20000, 290, 2, 25, 0}},
         {"pp0003", {76, 2300, 0.3f, 0.1f, 0.95f, 0.96f, 10, 1e6f, 10}, {20000, 290, 0, 25, 0}},
         {"pp0008", {100, 10, 5, 4000, 1000, 0.5f, 1, 50}, {90, 2, 10, 1, 20, 0}},
-        {"pp0008", {100, 200, 5, 4000, 1000, 0.5f, 1, 50}, {90, 2, 10, 1, 20, 0}},  // node 200 kept in OUT[0]
+        {"pp0008", {100, 200, 5, 4000, 1000, 0.5f, 1, 50}, {90, 2, 10, 1, 20, 0}},  // every node slot in use
         {"pp0009", {100, 5, 4000, 1000, 0.5f, 50, 0, 0.2f}, {90, 2, 10, 1, 20, 0}},
         {"pp0009", {100, 5, 4000, 1000, 0.5f, 50, 0, 0.2f}, {90, 1, 10, 2, 20, 0}},
     };

@@ -167,15 +167,21 @@ TEST(PlugTank, LosesHeatThroughWallAndEndFaceAndConducts) {
     }
 }
 
-TEST(Tanks, WithoutWallLossStoreWhatTheStreamsBring) {
-    // Both tanks over random cycles of charging, discharging and both at once: the stored
-    // energy changes by what the net stream brings in less what leaves at the other end,
-    // summed in double, within 1e-5 of what passed (single-precision nodes); no node and
-    // no outlet leaves the temperatures in play. The node tank at every iteration count
-    // (0 used to store nothing, each further one to add the sub-step again), its steps
-    // within one node mass so that what leaves is its end node at the step's start (the
-    // outputs of the call before); the plug tank with and without conduction (strong
-    // enough to take the implicit step), whose outlets carry the mixed streams exactly.
+TEST(Tanks, StoreWhatTheirStreamsBringByTheirOwnOutlets) {
+    // Both tanks over seeded random cycles of charging, discharging, both at once and no
+    // flow, each step moving up to three node masses: the stored energy changes by what
+    // the two streams bring by the outlets the block gives, summed in double, within 1e-5
+    // of what passed (single-precision nodes), and no node and no outlet leaves the
+    // temperatures in play. The node tank kept only the net stream, each outlet reading an
+    // end node: it lost what the streams brought while both ran (8 kg/s each way for a day
+    // stored nothing of 5.3e10 J) and its outlets missed a sub-step's worth of what left
+    // (6 % of what passed over such cycles). Every iteration count computes alike (0 used
+    // to store nothing, each further one to add the sub-step again); the plug tank with and
+    // without conduction (strong enough to take the implicit step). With a wall loss the
+    // node tank's sixth output is what the wall lost: never below 0 above ambient, and
+    // start + brought - stored in every step. With all 200 nodes the bottom one used to be
+    // kept in the charging outlet between steps, which now carries what left: the tank
+    // lost or gained the difference at every step (0.6 % to 74 % of what passed).
     // First the charge of a 100 m3 tank at 290 degC with 20 kg/s at 390 degC over 600 s in
     // two sub-steps, which reaches no outlet: it stores 2.4e9 J, no more.
     struct Case {
@@ -184,16 +190,22 @@ TEST(Tanks, WithoutWallLossStoreWhatTheStreamsBring) {
     };
     const float cp = 2000, nodeMass = 1e4f;
     const Case cases[] = {{"pp0008", {100, 10, 5, cp, 1000, 0, 0, 290}},    {"pp0008", {100, 10, 5, cp, 1000, 0, 1, 290}},
-                          {"pp0008", {100, 10, 5, cp, 1000, 0, 2, 290}},    {"pp0008", {100, 10, 5, cp, 1000, 0, 5, 290}},
-                          {"pp0008", {100, 10, 5, cp, 1000, 0, 1000, 290}}, {"pp0009", {100, 5, cp, 1000, 0, 290, 0, 0}},
-                          {"pp0009", {100, 5, cp, 1000, 0, 290, 0, 0.5f}},  {"pp0009", {100, 5, cp, 1000, 0, 290, 0, 1e3f}}};
+                          {"pp0008", {100, 10, 5, cp, 1000, 0, 2, 290}},    {"pp0008", {100, 10, 5, cp, 1000, 0, 1000, 290}},
+                          {"pp0008", {100, 1, 5, cp, 1000, 0, 1, 290}},     {"pp0008", {100, 10, 5, cp, 1000, 0.5f, 1, 290}},
+                          {"pp0008", {100, 200, 5, cp, 1000, 0, 1, 290}},   {"pp0008", {100, 200, 5, cp, 1000, 0.5f, 1, 290}},
+                          {"pp0009", {100, 5, cp, 1000, 0, 290, 0, 0}},     {"pp0009", {100, 5, cp, 1000, 0, 290, 0, 0.5f}},
+                          {"pp0009", {100, 5, cp, 1000, 0, 290, 0, 1e3f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.parameters));
         const bool nodes = std::string(c.routine) == "pp0008";
-        auto charged = instance(c.routine, c.parameters);
-        ASSERT_EQ(charged.init(), 0);
-        charged.step({390, 20, 290, 0, 20, 0});
-        EXPECT_NEAR(charged.step({390, 20, 290, 0, 20, 600})[4], 2.4e9, 1e-5 * 2.4e9);
+        const int count = nodes ? int(c.parameters[1]) : 0;
+        const bool lossy = nodes && c.parameters[5] > 0;
+        if (count == 10 && !lossy) {
+            auto charged = instance(c.routine, c.parameters);
+            ASSERT_EQ(charged.init(), 0);
+            charged.step({390, 20, 290, 0, 20, 0});
+            EXPECT_NEAR(charged.step({390, 20, 290, 0, 20, 600})[4], 2.4e9, 1e-5 * 2.4e9);
+        }
 
         auto b = instance(c.routine, c.parameters);
         ASSERT_EQ(b.init(), 0);
@@ -202,60 +214,151 @@ TEST(Tanks, WithoutWallLossStoreWhatTheStreamsBring) {
         auto uniform = [&](double low, double high) {
             return float(std::uniform_real_distribution<double>(low, high)(random));
         };
-        double brought = 0, passed = 0, time = 0, worst = 0;
-        int outside = 0;
-        for (int k = 1; k <= 200; ++k) {
+        double brought = 0, passed = 0, time = 0, worst = 0, wall = 0;
+        int outside = 0, phase = 0, left = 0;
+        for (int k = 1; k <= 300; ++k) {
+            if (left-- == 0) {  // a new cycle: charging, discharging, both or none, 1 to 20 steps
+                phase = int(uniform(0, 4));
+                left = int(uniform(0, 20));
+            }
             const float ts = float(std::array{60, 300, 600, 900}[k % 4]);
-            const int phase = (k / 15) % 3;  // charging, discharging, both
-            const float most = nodeMass / ts;
-            const float charge = phase != 1 ? uniform(0.05, 1) * most : 0;
-            const float discharge = phase != 0 ? uniform(0.05, 1) * most : 0;
-            const float chargeIn = uniform(250, 400), dischargeIn = uniform(250, 400);
+            const float most = 3 * nodeMass / ts;
+            const float charge = phase == 0 || phase == 2 ? uniform(0.02, 1) * most : 0;
+            const float discharge = phase == 1 || phase == 2 ? uniform(0.02, 1) * most : 0;
+            const float chargeIn = uniform(300, 400), dischargeIn = uniform(250, 300);
             const std::vector<float> in = {chargeIn, charge, dischargeIn, discharge, 20, float(time += ts)};
             const auto out = b.step(in);
-            double h;
-            if (nodes) {  // only the net stream moves through the nodes
-                const double net = double(charge) - discharge;
-                h = cp * ts * (std::max(net, 0.0) * (in[0] - before[0]) + std::max(-net, 0.0) * (in[2] - before[2]));
-            } else {
-                h = cp * ts * (double(charge) * (in[0] - out[0]) + double(discharge) * (in[2] - out[2]));
-            }
+            const double h = cp * ts * (double(charge) * (in[0] - out[0]) + double(discharge) * (in[2] - out[2]));
             brought += h;
             passed += std::fabs(h);
-            worst = std::max(worst, std::fabs(out[4] - brought) / passed);
+            // The rounding of single-precision nodes near 400 degC, over the tank's heat capacity.
+            const double rounding = 1e-5 * std::fabs(h) + 4e-5 * cp * 1e5;
+            if (lossy) {
+                EXPECT_NEAR(before[4] + h - out[4], out[5], rounding);
+                EXPECT_GE(out[5], 0.0f);
+                wall += out[5];
+            } else if (nodes) {
+                EXPECT_NEAR(out[5], 0, rounding);
+            }
+            if (passed > 0) worst = std::max(worst, std::fabs(out[4] + wall - brought) / passed);
             std::vector<float> temperatures = {out[0], out[2]};
-            for (int i = 0; i < (nodes ? 10 : b.IP[11]); ++i) temperatures.push_back(b.RP[nodes ? i : 2 * i]);
-            for (float t : temperatures) outside += !(t >= 250 && t <= 400);
+            for (int i = 0; i < (nodes ? count : b.IP[11]); ++i) temperatures.push_back(b.RP[nodes ? i : 2 * i]);
+            for (float t : temperatures) outside += !(t >= (lossy ? 20 : 250) && t <= 400);
             before = out;
         }
         EXPECT_LE(worst, 1e-5);
         EXPECT_EQ(outside, 0);
         EXPECT_GT(passed, 1e10);
+        if (lossy) {
+            EXPECT_GT(wall, 1e6);
+        }
+    }
+}
+
+TEST(NodeTank, AStepCutShortStoresWhatItsStreamsBring) {
+    // A call updates at most a million nodes; a step whose flow asks for more sub-steps
+    // updates each node as far as it can go, which is an explicit step of a fraction of
+    // the sub-step: the rest of the stream passes as it came. Its outlets used to give the
+    // end node for the whole stream, so the tank lost or gained what the nodes never
+    // took: 20 % of what passed at 200 tank masses an hour through 100 nodes, 97 % at
+    // 2000 a day through 200. Seeded random charge, discharge and both at once, held to
+    // what the million float node updates of a call may round to, half a float step at
+    // 400 degC each (the errors were a thousand times that).
+    struct Case {
+        float nodes, tanksPerStep, step;
+    };
+    for (const Case& c : {Case{100, 200, 3600}, Case{200, 2000, 86400}, Case{50, 800, 600}}) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<float>{c.nodes, c.tanksPerStep, c.step}));
+        const float cp = 2300, mass = 8e4f;
+        auto b = instance("pp0008", {100, c.nodes, 5, cp, 800, 0, 1, 290});
+        ASSERT_EQ(b.init(), 0);
+        const double start = b.step({390, 0, 290, 0, 20, 0})[4];
+        std::mt19937 random(11);
+        auto uniform = [&](double low, double high) {
+            return float(std::uniform_real_distribution<double>(low, high)(random));
+        };
+        const double rounding = 1e6 * cp * mass / c.nodes * 3e-5 / 2;
+        double brought = 0;
+        for (int k = 1; k <= 40; ++k) {
+            const int phase = k % 3;
+            const float most = c.tanksPerStep * mass / c.step;
+            const float charge = phase != 1 ? uniform(0.5, 1) * most : 0;
+            const float discharge = phase != 0 ? uniform(0.5, 1) * most : 0;
+            const float chargeIn = uniform(250, 400), dischargeIn = uniform(250, 400);
+            const auto out = b.step({chargeIn, charge, dischargeIn, discharge, 20, c.step * k});
+            brought += cp * c.step * (double(charge) * (chargeIn - out[0]) + double(discharge) * (dischargeIn - out[2]));
+            EXPECT_NEAR(out[5], 0, rounding);
+            EXPECT_NEAR(out[4] - start, brought, k * rounding);
+        }
+    }
+}
+
+TEST(NodeTank, BothStreamsAtOnceMeetAndPass) {
+    // The states the node tank lost the most in: 100 m3 in ten nodes at 290 degC,
+    // 600-s steps for eight hours. Where the streams meet, the hot one passes to the top
+    // outlet and the cold one to the bottom outlet; only the rest moves through the nodes.
+    struct Case {
+        float charge, discharge;
+        float bottom, top;  // the outlets while the tank is still at 290 degC throughout
+    };
+    for (const Case& c : {Case{8, 8, 290, 390}, Case{5, 10, 290, 340}, Case{10, 5, 290, 390}}) {
+        // (10 kg/s against 5 fills the tank with hot oil in about 4 of the 8 hours.)
+        SCOPED_TRACE(std::to_string(c.charge) + " " + std::to_string(c.discharge));
+        auto b = instance("pp0008", {100, 10, 5, 2300, 800, 0, 1, 290});
+        ASSERT_EQ(b.init(), 0);
+        b.step({390, c.charge, 290, c.discharge, 20, 0});
+        double brought = 0;
+        std::vector<float> out;
+        for (int k = 1; k <= 48; ++k) {
+            out = b.step({390, c.charge, 290, c.discharge, 20, 600.0f * k});
+            if (k == 1) {
+                EXPECT_FLOAT_EQ(out[0], c.bottom);
+                EXPECT_FLOAT_EQ(out[2], c.top);
+            }
+            brought += 2300.0 * 600 * (c.charge * (390.0 - out[0]) + c.discharge * (290.0 - out[2]));
+        }
+        // Equal streams brought 5.3e10 J by the outlets the tank gave, 5 kg/s charging
+        // against 10 discharging 3.3e10 J, and it stored none of either. Now a tank that
+        // discharges at least as much as it charges takes in only cold oil, at its own
+        // temperature: it stores nothing and its streams bring nothing.
+        EXPECT_NEAR(out[4], brought, 1e-5 * 5.3e10);
+        if (c.discharge >= c.charge) {
+            EXPECT_EQ(out[4], 0.0f);
+        }
+        EXPECT_NEAR(out[5], 0, 1e-6 * 5.3e10);
     }
 }
 
 TEST(NodeTank, SubStepsAndTheSingleMixedNode) {
     // One node, a step moving 3.5 node masses: four sub-steps of a quarter, each taking
-    // 0.875 of the way to the inlet.
+    // 0.875 of the way to the inlet; what leaves at the bottom leaves at the node's
+    // temperature at each sub-step's start, its outlet the mean of the four.
     auto b = instance("pp0008", {1, 1, 1, 1000, 1000, 0, 1, 20});
     ASSERT_EQ(b.init(), 0);
     b.step({100, 0, 20, 0, 20, 0});
     const auto out = b.step({100, 350, 20, 0, 20, 10});
-    EXPECT_NEAR(out[0], 100 - 80 * std::pow(0.125, 4), 1e-4);
-    EXPECT_EQ(out[0], out[2]);
+    EXPECT_NEAR(b.RP[0], 100 - 80 * std::pow(0.125, 4), 1e-4);
+    double left = 0;
+    for (int k = 0; k < 4; ++k) left += (100 - 80 * std::pow(0.125, k)) / 4;
+    EXPECT_NEAR(out[0], left, 1e-4);
+    EXPECT_EQ(out[2], b.RP[0]);  // no discharge: the outlet reads the node
     // Discharging the single node brings it to the bottom inlet the same way.
+    const float node = b.RP[0];
     const auto back = b.step({100, 0, 20, 1, 20, 11});
-    EXPECT_NEAR(back[0], out[0] + (20 - out[0]) * 0.001, 1e-4);
+    EXPECT_NEAR(b.RP[0], node + (20 - node) * 0.001, 1e-4);
+    EXPECT_EQ(back[2], node);
 
     // Two nodes: no middle node, the charge reaches the bottom through the top, a node a
-    // sub-step.
+    // sub-step, and leaves a step later.
     auto two = instance("pp0008", {2, 2, 1, 1000, 1000, 0, 1, 20});
     ASSERT_EQ(two.init(), 0);
     two.step({100, 0, 20, 0, 20, 0});
     EXPECT_EQ(two.step({100, 0.5f, 20, 0, 20, 1000})[0], 20.0f);
-    const auto charged = two.step({100, 0.5f, 20, 0, 20, 2000});
-    EXPECT_GT(charged[2], charged[0]);
-    EXPECT_GT(charged[0], 20.0f);
+    EXPECT_EQ(two.RP[1], 20.0f);
+    EXPECT_EQ(two.step({100, 0.5f, 20, 0, 20, 2000})[0], 20.0f);
+    EXPECT_GT(two.RP[0], two.RP[1]);
+    EXPECT_GT(two.RP[1], 20.0f);
+    EXPECT_GT(two.step({100, 0.5f, 20, 0, 20, 3000})[0], 20.0f);
 }
 
 TEST(NodeTank, StillTankLosesOnlyThroughTheWallAndItsFirstStepWaits) {

@@ -47,11 +47,13 @@ TEST(RunFlag, APauseSleepsAndTheRunGoesOnWhereItStopped) {
 }
 
 TEST(RunFlag, AStopMakesTheNextPassTheLastWhateverTheBlocksAnswer) {
-    // Ctrl-C in the real host at block 2's third step: block 3 misses that step, and the
-    // pass that follows gives every block its last call. Block 3 withdraws at every last
-    // call; after a stop that is not heeded, or the run would never end.
+    // Ctrl-C in the real host at block 2's third step: blocks 3 and 4 still make that
+    // step (a stop takes effect between steps), and the pass that follows gives every
+    // block its last call. Block 3 withdraws at every last call; after a stop that is not
+    // heeded, or the run would never end.
     const auto run = runModel("b 1 clock\np 1 100\nb 2 signal 1\np 2 3 1\nb 3 answer 2\np 3 2 0 1 2\nb 4 add 3\n");
-    EXPECT_EQ(run.probeLog, init({1, 2, 3, 4}) + steps({1, 2, 3, 4, 1, 2, 3, 4, 1, 2}) + lastCalls({1, 2, 3, 4}));
+    EXPECT_EQ(run.probeLog,
+              init({1, 2, 3, 4}) + steps({1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4}) + lastCalls({1, 2, 3, 4}));
     EXPECT_EQ(withoutProgress(run), cleanRun(4005));
     EXPECT_EQ(run.result.exitStatus, 128 + SIGINT);  // a cut result, and scripts can tell
 
@@ -67,7 +69,7 @@ TEST(RunFlag, AStopMakesTheNextPassTheLastWhateverTheBlocksAnswer) {
 TEST(RunFlag, EverySignalThatEndsARunEndsItLikeCtrlC) {
     // Raised at block 2's third step: the blocks get their last calls, the run closes as
     // stopped, and the exit status is 128 + the signal.
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU}) {
         const auto run = runModel("b 1 clock\np 1 100\nb 2 signal 1\np 2 3 -" + std::to_string(signal) + "\n");
         EXPECT_EQ(run.probeLog, init({1, 2}) + steps({1, 2, 1, 2, 1, 2}) + lastCalls({1, 2})) << signal;
         EXPECT_EQ(withoutProgress(run), cleanRun(4005)) << signal;

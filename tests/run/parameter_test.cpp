@@ -64,7 +64,8 @@ TEST(ParameterChanges, ByBlockAndParameterNumberAndByConstantName) {
         "@1 2 2 3.5\n"       // after the first step: block 2's second real parameter
         "@2 99 1 2 RATE\n"   // no block 99: every parameter that names RATE
         "@2 99 2 4\n"        // no block 99 and not index 1: 5301
-        "@3 2 9 4\n"         // beyond block 2's real parameters: nothing
+        "@3 2 9 4\n"         // beyond block 2's real parameters: nothing, with a warning
+        "@3 99 1 4 RAT\n"    // a constant no parameter uses: nothing, with a warning
         "@3 0 1 5 RATE\n";   // a pair with a 0 ends the round and changes nothing
     const auto r = runWithBridge(model, script, STAND_IN_BRIDGE);
     // Steps: 1 2 3 1 2 3 1 2 3 1; a round of polls follows each.
@@ -72,7 +73,12 @@ TEST(ParameterChanges, ByBlockAndParameterNumberAndByConstantName) {
     EXPECT_EQ(outputsOf(r.log, 2), (std::vector<std::string>{"1.5,3.5,1.5,9", "2,3.5,2,9", "2,3.5,2,9", "2,3.5,2,9"}));
     EXPECT_EQ(outputsOf(r.log, 3), (std::vector<std::string>{"2,0,0,0", "2,0,0,0", "2,0,0,0", "2,0,0,0"}));
     // Under -j the host runs with flag 2, which closes with 4005.
-    EXPECT_EQ(withoutProgress(r.run), (Codes{4001, 4007, 4051, 5301, 4005, 4999}));
+    // The summary after the run counts the two warnings.
+    EXPECT_EQ(withoutProgress(r.run), (Codes{4001, 4007, 4051, 5301, 204471, 204472, 4007, 4005, 4999}));
+    EXPECT_EQ(r.run.first(204471)["i1"], "2");
+    EXPECT_EQ(r.run.first(204471)["i2"], "9");
+    EXPECT_EQ(r.run.first(204471)["i3"], "4");
+    EXPECT_EQ(r.run.first(204472)["s0"], "RAT");
     EXPECT_EQ(r.run.result.exitStatus, 0);
     // One round after each of the ten steps, none in the pass.
     const auto polls = linesOf(r.log, "getBpFromPlumo");

@@ -31,6 +31,8 @@ inline Codes withoutProgress(const vireo_test::ModelRun& run) {
 
 // The messages of a run that compiled, initialised and ran without a message of its own.
 inline Codes cleanRun(int closing = 4004) { return {4001, 4007, 4051, closing, 4999}; }
+// The same for a model without a free timer, which makes one pass and says so first.
+inline Codes cleanRunWithoutTimer(int closing = 4004) { return {4001, 4007, 104462, 4051, closing, 4999}; }
 
 }  // namespace run_test
 

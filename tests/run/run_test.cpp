@@ -23,7 +23,7 @@ using vireo_test::runModel;
 TEST(RunLoop, OneStepThroughTheListThenOneLastCallForEveryBlock) {
     const auto run = runModel("b 1 add\nb 2 add 1\nb 3 add 2\n");
     EXPECT_EQ(run.probeLog, init({1, 2, 3}) + steps({1, 2, 3}) + lastCalls({1, 2, 3}));
-    EXPECT_EQ(run.codes(), cleanRun());
+    EXPECT_EQ(run.codes(), cleanRunWithoutTimer());
     EXPECT_EQ(run.result.exitStatus, 0);
 }
 
@@ -33,7 +33,7 @@ TEST(RunLoop, TheFirstBlockToWithdrawIsWhereTheNextPassStarts) {
     const auto run = runModel("b 1 add\nb 2 add 1\nb 3 add 2\nb 4 answer 3\np 4 2 1 1 2\nb 5 add 4\n");
     EXPECT_EQ(run.probeLog, init({1, 2, 3, 4, 5}) + steps({1, 2, 3, 4, 5}) + lastCalls({1, 2, 3, 4}) + steps({5}) +
                                 lastCalls({4, 5}));
-    EXPECT_EQ(run.codes(), cleanRun());
+    EXPECT_EQ(run.codes(), cleanRunWithoutTimer());
 }
 
 TEST(RunLoop, AStopRequestEndsTheStepRightAfterTheCall) {
@@ -49,7 +49,9 @@ TEST(RunLoop, BranchZeroIsFatalInAStepAndNeverWithdrawsInAPass) {
     // first last call: the run goes into its pass, and the pass goes on past block 2.
     const auto run = runModel("b 1 add\nb 2 answer 1\np 2 1 1 0 0 2 1 1 0\nb 3 add 2\n");
     EXPECT_EQ(run.probeLog, init({1, 2, 3}) + steps({1, 2}) + lastCalls({1, 2, 3}));
-    EXPECT_EQ(run.codes(), (Codes{4001, 4007, 4051, 400504, 400506, 400504, 400506, 4004, 4999}));
+    // The summary after the run counts what the run reported.
+    EXPECT_EQ(run.codes(), (Codes{4001, 4007, 104462, 4051, 400504, 400506, 400504, 400506, 4007, 4004, 4999}));
+    EXPECT_EQ(run.messages()[8]["i1"], "4");
     EXPECT_EQ(run.result.exitStatus, 1);
 }
 
@@ -61,7 +63,7 @@ TEST(RunLoop, BranchOtherThanTwoTakesTheAlternativeLink) {
     // A standard block has no alternative link: branch 1 leads nowhere, and the run ends.
     const auto plain = runModel("b 1 add\nb 2 answer 1\np 2 1 1 0 1\nb 3 add 2\n");
     EXPECT_EQ(plain.probeLog, init({1, 2, 3}) + steps({1, 2}) + lastCalls({1, 2, 3}));
-    EXPECT_EQ(plain.codes(), cleanRun());
+    EXPECT_EQ(plain.codes(), cleanRunWithoutTimer());
 }
 
 TEST(RunLoop, TheLoopEndStartsTheLoopTopAfresh) {
@@ -87,7 +89,7 @@ TEST(RunLoop, AnIterationRunsItsSubModelAgainUntilItLetsTheEndStand) {
     const auto run = runModel("b 1 const\nb 2 ianswer 1\np 2 1 0 0 1 2 1 1 1\nb 3 add 2\nb 4 add 3\nb 5 add 1\n");
     EXPECT_EQ(run.probeLog, init({1, 2, 3, 4, 5}) + steps({1, 2, 3, 4, 5}) + lastCalls({1, 2}) + steps({3, 4}) +
                                 lastCalls({2, 3, 4, 5}));
-    EXPECT_EQ(run.codes(), cleanRun());
+    EXPECT_EQ(run.codes(), cleanRunWithoutTimer());
 }
 
 TEST(RunLoop, AWithdrawalAlongALinkToNowhereEndsThroughAnotherPass) {
@@ -95,7 +97,7 @@ TEST(RunLoop, AWithdrawalAlongALinkToNowhereEndsThroughAnotherPass) {
     // not call a block that is not there, it makes its pass from that block again.
     const auto run = runModel("b 1 add\nb 2 add 1\nb 3 answer 2\np 3 2 1 1 2\n");
     EXPECT_EQ(run.probeLog, init({1, 2, 3}) + steps({1, 2, 3}) + lastCalls({1, 2, 3}) + lastCalls({3}));
-    EXPECT_EQ(run.codes(), cleanRun());
+    EXPECT_EQ(run.codes(), cleanRunWithoutTimer());
 }
 
 TEST(RunLoop, AnErrorAnsweredWithoutAMessageIsNamedAndSetsTheExitStatus) {

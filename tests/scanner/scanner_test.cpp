@@ -257,9 +257,9 @@ TEST_F(Scanner, EditorFileSkipsTheXmlHeaderWithoutCountingItsLines) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(where(tokens), (Texts{"m.plumo:1 BLOCK", "m.plumo:1 INTEGER 1", "m.plumo:1 NAME X", "m.plumo:2 CONSTANT",
                                    "m.plumo:2 NAME A", "m.plumo:2 STRING it's", "m.plumo:5 END"}));
-    // A header may start anywhere, also in a file named .vireo; the skip wants both tags
-    // written together.
-    EXPECT_EQ(scan("b 1\n<?xml\n<vireo-file> <![CDATA[ c\n<vireo-file><![CDATA[p 2"),
+    // A header may start anywhere, also in a file named .vireo; the skip wants the model
+    // element itself, not another whose name begins alike.
+    EXPECT_EQ(scan("b 1\n<?xml\n<vireo-files> <![CDATA[ c\n<vireo-file><![CDATA[p 2"),
               (Texts{"BLOCK", "INTEGER 1", "PARAMETER", "INTEGER 2"}));
     EXPECT_EQ(scan("<?xml x y z"), Texts{});
 }
@@ -461,6 +461,37 @@ TEST_F(Scanner, EditorFilesAreReadAsTheEditorWritesThem) {
         tr = trace();
         ASSERT_EQ(codes(), (std::vector<int>{304943})) << text;
         EXPECT_EQ(tr[0]["s0"], "e.plumo");
+    }
+}
+
+TEST_F(Scanner, TheModelElementInOtherXmlFormsIsReadOrRefusedSayingTheForm) {
+    // Attributes, and white space or line ends before the CDATA section, are XML of the
+    // same element: read as the editor's, its text numbered from the section's line. An
+    // element whose text is no CDATA section is refused at its line, naming the form to
+    // write; an empty element, or another element's name, holds no model.
+    const std::string head = "<?xml version=\"1.0\"?>\n<plumo-network>\n";
+    for (const std::string& open : {std::string("<vireo-file>\n  <![CDATA["), std::string("<vireo-file version=\"2\"><![CDATA["),
+                                    std::string("<vireo-file\n  lang='en' >\t<![CDATA[")}) {
+        fs::remove(trace_);
+        const auto tokens = scanTokens(head + open + "b 1 X\np 1 2\n]]></vireo-file>\n</plumo-network>\n", "m.plumo");
+        EXPECT_EQ(where(tokens), (Texts{"m.plumo:1 BLOCK", "m.plumo:1 INTEGER 1", "m.plumo:1 NAME X", "m.plumo:2 PARAMETER",
+                                       "m.plumo:2 INTEGER 1", "m.plumo:2 INTEGER 2", "m.plumo:5 END"}))
+            << open;
+        EXPECT_TRUE(codes().empty()) << open;
+    }
+    fs::remove(trace_);
+    EXPECT_EQ(texts(scanTokens(head + "\n<vireo-file>b 1 X\n</vireo-file>\n</plumo-network>\n", "m.plumo")),
+              Texts{"304465"});
+    auto tr = trace();
+    ASSERT_EQ(codes(), (std::vector<int>{304465}));
+    EXPECT_EQ(tr[0]["s0"], "m.plumo");
+    EXPECT_EQ(tr[0]["s1"], "<vireo-file>");
+    EXPECT_EQ(tr[0]["i1"], "4");
+    for (const std::string& text : {head + "<vireo-file/>\n</plumo-network>\n",
+                                    head + "<vireo-files><![CDATA[b 1 X]]></vireo-files>\n</plumo-network>\n"}) {
+        fs::remove(trace_);
+        EXPECT_EQ(scan(text, "e.plumo"), Texts{}) << text;
+        EXPECT_EQ(codes(), (std::vector<int>{304943})) << text;
     }
 }
 

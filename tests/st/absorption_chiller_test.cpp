@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,60 @@ TEST(AbsorptionChiller, UnsettledAndUnsolvedStepsAreCounted) {
     });
     EXPECT_EQ(m.codes, (std::vector<int>{205263, 205263}));
     EXPECT_EQ(m.records[0]["i8"], "2");
+}
+
+// No step passes on more cooling than the second law allows between its inlets: COP at
+// most (1 - Ta/Tg) Te/(Ta - Te) in kelvin, heat in at the generator inlet, out at the
+// cooling-water inlet, cold at the chilled-water inlet. Far from their design point the
+// closed formulas can give more (a swept state gave 0.980 where 0.976 is the most); that
+// is an error, the step ends in the off state and the count comes at the end. Random
+// machines and inlets (seeded) are held to it whatever they give.
+TEST(AbsorptionChiller, NoCoolingBeyondTheReversibleMachine) {
+    const auto limit = [](double tg, double ta, double te) {
+        tg += 273.15, ta += 273.15, te += 273.15;
+        return (1 - ta / tg) * te / (ta - te);
+    };
+    const std::vector<float> swept = {73.27f, 43.51f, 39.07f, 3.96f,  31.44f, 84.04f, 124.27f, 127.10f,
+                                      1.036f, 0.806f, 4.19f,  4.18f,  4.19f,  2.333f, 466.8f};
+    const Streams state{66.69f, 12.83f, 35.34f, 19.28f, 8.70f, 23.43f};
+    auto b = chiller(swept);
+    auto m = messagesOf([&] {
+        b.init();
+        b.step(state.inputs());
+        b.step(state.inputs());
+    });
+    EXPECT_EQ(m.codes, (std::vector<int>{205260, 305670}));
+    EXPECT_NEAR(std::stod(m.records[1]["r2"]), limit(66.69, 35.34, 8.70), 1e-4);
+    EXPECT_GT(std::stod(m.records[1]["r0"]) / std::stod(m.records[1]["r1"]), limit(66.69, 35.34, 8.70));
+    expectOff(b.OUT, state);
+    m = messagesOf([&] { b.last(); });
+    EXPECT_EQ(m.codes, std::vector<int>{305671});
+    EXPECT_EQ(m.records[0]["i8"], "2");
+
+    std::mt19937 random(59);
+    const auto draw = [&](double lo, double hi) {
+        return float(std::uniform_real_distribution<double>(lo, hi)(random));
+    };
+    int running = 0;
+    for (int k = 0; k < 400; ++k) {
+        const float tg = draw(65, 95), tc = draw(25, 45), ta = draw(25, 45), te = draw(1, 12);
+        const std::vector<float> p = {tg, tc, ta, te, draw(1, 150), draw(1, 150), draw(1, 150), draw(1, 150),
+                                      draw(0.05, 2), draw(0.3, 0.9), 4.19f, 4.18f, 4.19f, (tg - ta) / (tc - te), 100};
+        const Streams in{draw(60, 100), draw(1, 30), draw(20, 40), draw(1, 40), draw(7.5, 20), draw(1, 30)};
+        auto c = chiller(p);
+        m = messagesOf([&] {
+            c.init();
+            c.step(in.inputs());
+        });
+        const bool beyond = std::find(m.codes.begin(), m.codes.end(), 305670) != m.codes.end();
+        if (c.OUT[qe] > 0) {
+            ++running;
+            EXPECT_FALSE(beyond);
+            EXPECT_GT(c.OUT[qg], 0);
+            EXPECT_LE(c.OUT[cop], limit(in.tgin, in.tain, in.tein) * (1 + 1e-6)) << k;
+        }
+    }
+    EXPECT_GT(running, 100);
 }
 
 // Refused at initialisation, naming the parameter: equal start temperatures of condenser

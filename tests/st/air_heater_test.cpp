@@ -45,10 +45,10 @@ struct Expected {
     double twout, taout, qh;
 };
 
-// The operating point: fan share s of full speed, water flow m (kg/s). Without flow
-// nothing passes the coil.
+// The operating point: fan share s of full speed, water flow m (kg/s). Without flow, or
+// with water not above the floor 1 K over the air, nothing passes the coil.
 Expected expected(const Coil& k, double tair, double phi, double twin, double s, double m) {
-    if (m <= 0) return {twin, tair, 0};
+    if (m <= 0 || !(twin > tair + 1)) return {twin, tair, 0};
     const double area = k.a * k.b;
     // Nominal point, 40 % relative humidity: its effectiveness gives the NTU per face area.
     const double rho0 = airDensity(k.tain0, 0.4), cp0 = airCp(k.tain0);
@@ -65,7 +65,11 @@ Expected expected(const Coil& k, double tair, double phi, double twin, double s,
     // water can give without passing the air's temperature.
     const double taken = std::min(eps * cair, 2 * cw);
     double two = (cw * twin - taken * (twin / 2 - tair)) / (cw + taken / 2);
-    if (two < tair + 1) two = tair + 1;
+    // The floor: the water gives less, and the air takes what it gives.
+    if (two < tair + 1) {
+        two = tair + 1;
+        return {two, tair + cw * (twin - two) / cair, cw * (twin - two)};
+    }
     return {two, tair + taken / cair * ((twin + two) / 2 - tair), cw * (twin - two)};
 }
 
@@ -159,77 +163,129 @@ TEST(Airheat, NoWaterFlowExchangesNothing) {
     }
 }
 
-// Over random coils, air, water and fan states (seeded), the water flow from a trickle of
-// 0.1 mg/s to 2 kg/s: the water leaves between its inlet and its floor 1 K above the air
-// (a trickle of water at 20.3 degC put out 39.6 degC against air at 29.9 degC), and
-// water that can heat the air gives what the air takes (a trickle at 64 degC warmed the
-// air by 3 K). There the floor lifts the water's outlet by at most 1 K without the air's
-// side paying for it: the water counts that lift with its capacity flow, the air with at
-// most the same, so the two differ by at most twice the water's capacity flow times 1 K;
-// the rest is the float outputs' rounding (some 1e-5 kW).
-TEST(Airheat, AtAnyFlowTheWaterStaysOnItsSideAndTheAirTakesWhatTheWaterGives) {
+// Over random nominal points (seeded; flows drawn over more than a decade, so that one in
+// five or so cannot be reached) and, for each coil accepted, random air, water and fan states
+// with water flows from 0.1 mg/s to 2 kg/s: a point whose effectiveness lies outside 0 to
+// 1 is refused at initialisation, by the side that makes it impossible, and every other
+// coil's outlets stay within the temperatures of the two inlets, its heat output what the
+// water gives and what the air takes (within 1e-4 and the float outputs' rounding). Such
+// points sized a coil of negative effectiveness, whose air left far below absolute zero
+// (70 degC water and 10 degC air through the 20 kW coil at a tenth of its water flow:
+// air out -215 degC, water out 257 degC, -235 kW, no message); the floor lifted water
+// colder than the air above its own inlet (25 degC water against 30 degC air: -7.5 kW while
+// the air gained 0.6 kW) and water at a trickle above the heat the air took.
+TEST(Airheat, RandomNominalPointsAreRefusedOrKeepEveryOutletInPlayAndBalanced) {
     const Coil k;
     const std::vector<float> found = {15.87f, 64.13f, 0.726f, 1000, 4.19f, -7.12f, 7400, 1.68f, 1.15f, 1.05f};
-    std::mt19937 random(54);
+    std::mt19937 random(59);
     std::uniform_real_distribution<double> unit(0, 1);
+    auto between = [&](double low, double high) { return low + (high - low) * unit(random); };
+    auto logBetween = [&](double low, double high) { return std::exp(between(std::log(low), std::log(high))); };
     std::vector<std::string> wrong;
-    for (const auto& parameters : {k.parameters(), found}) {
-        BlockInstance b = heater(parameters);
+    int refused = 0, accepted = 0;
+    for (int n = 0; n < 101; ++n) {
+        std::vector<float> p;
+        if (n == 0) p = k.parameters();
+        else if (n == 1) p = found;
+        else if (n == 2) p = Coil{.vw0 = 0.12}.parameters();  // a tenth of the water flow
+        else
+            p = {float(between(1, 60)), float(between(40, 95)), float(logBetween(0.2, 10)), 1000, 4.19f,
+                 float(between(-20, 25)), float(logBetween(1500, 30000)), 1, float(between(0.3, 2)), float(between(0.3, 2))};
+        // The effectiveness the point asks for, as the coil's own model has it.
+        const double rho0 = airDensity(p[5], 0.4), cair0 = airCp(p[5]) * p[6] / 3600 * rho0 / 1000;
+        const double twout0 = p[1] - p[0] / (p[4] * p[3] * p[2] / 3600);
+        const double asked = (p[0] / cair0) / ((p[1] + twout0) / 2 - p[5]);
+        const int code = asked < 0 ? 305650 : asked > 1 ? 305651 : 0;
+        BlockInstance b = heater(p);
+        const auto m = messagesOf([&] { EXPECT_EQ(b.init(), code) << n; });
+        if (code != 0) {
+            EXPECT_EQ(m.codes, Codes{code}) << n;
+            ++refused;
+            continue;
+        }
+        ++accepted;
         messagesOf([&] {
-            EXPECT_EQ(b.init(), 0);
-            for (int n = 0; n < 300; ++n) {
-                const float tair = float(-15 + 50 * unit(random)), phi = float(0.1 + 0.9 * unit(random)),
-                            twin = float(5 + 85 * unit(random)), fan = float(10 + 110 * unit(random)),
-                            m = float(std::exp(std::log(1e-7) + std::log(2e7) * unit(random)));
-                const auto& out = b.step({tair, phi, twin, fan, m});
-                const double cw = parameters[4] * double(m), floor = tair + 1.0;
-                const double cair = airCp(tair) * fan / 100 * parameters[6] / 3600 * airDensity(tair, phi) / 1000;
-                const double taken = cair * (out[taout] - tair);
-                const bool within = out[twout] >= std::min<double>(twin, floor) - 1e-4 &&
-                                    out[twout] <= std::max<double>(twin, floor) + 1e-4;
-                const bool heats = twin > floor;
-                if (!within || (heats && std::fabs(taken - out[qh]) > 2 * cw + 1e-4 * std::fabs(out[qh]) + 2e-5))
-                    wrong.push_back(std::to_string(tair) + " degC air, " + std::to_string(twin) + " degC water at " +
-                                    std::to_string(m) + " kg/s: water out " + std::to_string(out[twout]) +
-                                    ", air takes " + std::to_string(taken) + " kW of " + std::to_string(out[qh]));
+            for (int i = 0; i < 60; ++i) {
+                const float tair = float(between(-15, 35)), phi = float(between(0.1, 1)), twin = float(between(-5, 95)),
+                            fan = float(between(10, 120)), flow = float(logBetween(1e-7, 2));
+                const auto& out = b.step({tair, phi, twin, fan, flow});
+                const double cw = p[4] * double(flow);
+                const double cair = airCp(tair) * fan / 100 * p[6] / 3600 * airDensity(tair, phi) / 1000;
+                const double low = std::min(tair, twin) - 1e-4, high = std::max(tair, twin) + 1e-4;
+                const double water = cw * (twin - double(out[twout])), air = cair * (double(out[taout]) - tair);
+                const double rounding = 1e-4 * std::fabs(out[qh]) + (cw + cair) * 1e-5 * (std::fabs(twin) + std::fabs(tair));
+                if (!(out[twout] >= low && out[twout] <= high && out[taout] >= low && out[taout] <= high) ||
+                    std::fabs(water - out[qh]) > rounding || std::fabs(air - out[qh]) > rounding)
+                    wrong.push_back("coil " + std::to_string(n) + ": " + std::to_string(tair) + " degC air, " +
+                                    std::to_string(twin) + " degC water at " + std::to_string(flow) + " kg/s: water out " +
+                                    std::to_string(out[twout]) + ", air out " + std::to_string(out[taout]) + ", " +
+                                    std::to_string(out[qh]) + " kW, the air takes " + std::to_string(air));
             }
-        });  // the floor's warning, gathered as the capture takes standard output
+        });  // the warnings of water too cold, gathered as the capture takes standard output
     }
     EXPECT_EQ(wrong, std::vector<std::string>{});
+    EXPECT_GE(refused, 10);
+    EXPECT_GE(accepted, 50);
 }
 
-// Water colder than the air cannot heat it; the floor the coil is defined with (the
-// water leaves 1 K above the air inlet) then lifts the water above its own inlet, heat
-// the water side does not balance: 25 degC water against 30 degC air at 0.3 kg/s takes
-// 7.54 kW into the water while the air gains 0.64 kW. Every such step with flowing water
-// is counted, the first one reported; without flow the floor costs nothing.
-TEST(Airheat, WaterTooColdToHeatTheAirIsCounted) {
+// A change during the run is held to the same rule: a water flow or an air flow changed to
+// a tenth makes the nominal point impossible, and the block does not step until it is
+// changed back.
+TEST(Airheat, ANominalPointChangedOutOfReachStopsTheBlock) {
+    const Coil k;
+    BlockInstance b = heater(k.parameters());
+    ASSERT_EQ(b.init(), 0);
+    const std::vector<float> in = {10, 0.4f, 70, 100, 0.3f};
+    const auto before = b.step(in);
+    const auto m = messagesOf([&] {
+        b.changeParameter(2, 0.12f);
+        EXPECT_EQ(b.step({12, 0.4f, 70, 100, 0.3f}), before);  // refused: the outputs stay
+        // The water flow mended, an air flow of a tenth would leave the air at 210 degC,
+        // above the water's mean.
+        b.changeParameter(2, float(k.vw0));
+        b.changeParameter(6, 300);
+        EXPECT_EQ(b.step({12, 0.4f, 70, 100, 0.3f}), before);
+    });
+    EXPECT_EQ(m.codes, (Codes{305650, 305651}));
+    b.changeParameter(6, float(k.va0));
+    EXPECT_NE(b.step({12, 0.4f, 70, 100, 0.3f}), before);
+}
+
+// Water not above the floor 1 K over the air cannot heat it, and the coil is no cooling
+// coil: it exchanges nothing (the floor lifted such water above its own inlet, 25 degC
+// water against 30 degC air at 0.3 kg/s taking 7.54 kW while the air gained 0.64 kW).
+// Every such step with flowing water is counted, the first one reported; without flow
+// nothing is exchanged without a word. Water that heats the air at a flow too small to
+// stay above the floor leaves at it, the air taking what it gives, without a word.
+TEST(Airheat, WaterTooColdToHeatTheAirIsCountedAndExchangesNothing) {
     const Coil k;
     struct Case {
         float tair, twin, m;
-        bool floored;
+        bool tooCold;
     };
-    const Case cases[] = {{30, 25, 0.3f, true}, {30, 30.5f, 0.05f, true}, {10, 10.5f, 0.8f, true},
-                          {30, 40, 0.3f, false}, {30, 40, 0, false}};
+    const Case cases[] = {{30, 25, 0.3f, true}, {30, 30.5f, 0.05f, true}, {10, 11, 0.8f, true},
+                          {30, 40, 0.3f, false}, {30, 40, 0.001f, false}, {30, 20, 0, false}};
     BlockInstance b = heater(k.parameters());
     int counted = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tair) + " " + std::to_string(c.twin) + " " + std::to_string(c.m));
         const Expected e = expected(k, c.tair, 0.5, c.twin, 1, c.m);
-        ASSERT_EQ(e.twout == c.tair + 1, c.floored);  // the independent solution agrees on the floor
         const auto m = messagesOf([&] {
             if (counted == 0) { EXPECT_EQ(b.init(), 0); }
             b.step({c.tair, 0.5f, c.twin, 100, c.m});
         });
-        EXPECT_EQ(m.codes, c.floored && counted == 0 ? Codes{205445} : Codes{});
-        counted += c.floored;
+        EXPECT_EQ(m.codes, c.tooCold && counted == 0 ? Codes{205445} : Codes{});
+        counted += c.tooCold;
         EXPECT_NEAR(b.OUT[twout], e.twout, 2e-3);
+        EXPECT_NEAR(b.OUT[taout], e.taout, 2e-3);
         EXPECT_NEAR(b.OUT[qh], e.qh, 2e-4 * std::fabs(e.qh) + 1e-4);
-        if (c.floored) {
-            const double cair = airCp(c.tair) * k.va0 / 3600 * airDensity(c.tair, 0.5) / 1000;
-            EXPECT_LT(b.OUT[qh], cair * (b.OUT[taout] - c.tair));  // the water side pays for nothing
+        if (c.tooCold) {
+            EXPECT_EQ(b.OUT[twout], c.twin);
+            EXPECT_EQ(b.OUT[taout], c.tair);
+            EXPECT_EQ(b.OUT[qh], 0);
         }
     }
+    EXPECT_EQ(b.OUT[twout], 20.0f);  // no flow
     const auto m = messagesOf([&] { b.last(); });
     ASSERT_EQ(m.codes, Codes{205446});
     EXPECT_EQ(m.records[0]["i8"], std::to_string(counted));

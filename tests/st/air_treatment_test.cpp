@@ -169,13 +169,25 @@ TEST(Evcool, ParametersAreCheckedAtInitialisation) {
         ASSERT_EQ(m.codes, Codes{305440});
         EXPECT_EQ(m.records[0]["i10"], "2");
     }
-    for (const char* routine : {"st0006", "st0035", "st0004"}) {
-        const auto id = vireo_test::identify(vireo_test::library("VireoST").block(routine));
+    // The humidifiers' efficiency beyond 1 left the air supersaturated (1.5 took 30 degC air
+    // at 30 % to 175 %). The wheel's beyond 1 dried the process air past what the
+    // regeneration inlet could (1.5 took 30 degC air at 60 % to 61 degC at 2.9 % against
+    // regeneration air at 90 degC and 10 %); below 0 it dried the regeneration air, heating
+    // it past both inlets (-0.5: 96.2 degC).
+    struct Case {
+        const char* routine;
+        float first;
+        int code;
+    };
+    for (const Case c : {Case{"st0006", INFINITY, 305652}, Case{"st0035", INFINITY, 305652}, Case{"st0004", INFINITY, 305652},
+                         Case{"st0006", 1.5f, 305652}, Case{"st0035", 1.0001f, 305652}, Case{"st0006", -0.1f, 305652},
+                         Case{"st0004", 1.5f, 305652}, Case{"st0004", -0.5f, 305652}}) {
+        const auto id = vireo_test::identify(vireo_test::library("VireoST").block(c.routine));
         std::vector<float> p(static_cast<std::size_t>(id.maxParameters()), 1.0f);
-        p[0] = INFINITY;
-        BlockInstance b = block(routine, id.maxInputs(), p);
+        p[0] = c.first;
+        BlockInstance b = block(c.routine, id.maxInputs(), p);
         const auto m = messagesOf([&] { b.init(); });
-        ASSERT_EQ(m.codes, Codes{309615}) << routine;  // a fraction, as no efficiency exceeds 1
+        ASSERT_EQ(m.codes, Codes{c.code}) << c.routine << " " << c.first;
         EXPECT_EQ(m.records[0]["i10"], "1");
     }
 }
@@ -283,9 +295,9 @@ TEST(AirTreatment, EveryInputEndsWithFiniteOutputs) {
     const Block blocks[] = {
         {"st0006", 4, {1, 2, 50, 3}},
         {"st0006", 4, {0.5f, 1e-30f, -1, 1e30f}},
-        {"st0035", 4, {1, 1, 1}},  // efficiencies at the ends of what they may be
+        {"st0035", 4, {1, 1, 1}},  // an efficiency above 1 is refused
         {"st0004", 5, {0.8f, 5}},
-        {"st0004", 5, {0, 0}},
+        {"st0004", 5, {1, 0}},  // an effectiveness outside 0 to 1 is refused
         {"st0014", 3, {0}},
         {"st0014", 3, {-0.2f, 1e-9f, 40}},
         {"st0014", 3, {0.2f}},

@@ -112,7 +112,9 @@ TEST(CoolingTower, TheWaterEvaporatedIsWhatTheAirTakesUp) {
 
 TEST(CoolingTower, HeatAndFanPowerFollowTheirRelationsAndTheWaterStaysAboveTheWetBulb) {
     for (const float packing : {0.3f, 0.9f, 1.1f, 1.3f, 2.0f, 2.45f}) {
-        BlockInstance b = tower(design(packing));
+        BlockInstance b(vireo_test::library("VireoST").block("st0030"), {.inputs = 5, .parameters = design(packing)});
+        // 2.45 m reaches 0.03 of the way to the wet bulb, short of the design's 0.55.
+        EXPECT_EQ(messagesOf([&] { b.init(); }).codes, packing == 2.45f ? Codes{200751} : Codes{});
         for (const float speed : {10.0f, 60.0f, 100.0f, 400.0f}) {
             for (const float flow : {0.5f, 10.0f, 80.0f}) {
                 const std::vector<float> in = {30, 0.4f, 38, flow, speed};
@@ -130,6 +132,50 @@ TEST(CoolingTower, HeatAndFanPowerFollowTheirRelationsAndTheWaterStaysAboveTheWe
             }
         }
     }
+}
+
+TEST(CoolingTower, ADesignNoTowerOrNotItsPackingReachesIsSaid) {
+    // The design's share of the way from the water inlet to the wet bulb against the most
+    // the packing reaches (its fit, at most 1): a design outlet below the wet bulb, which no
+    // tower reaches, is refused; one the packing falls short of is warned about, the tower
+    // sized at ten times its least air-to-water ratio. Both were taken without a word: 35
+    // to 20 degC against a 24 degC wet bulb ran, and at the design's air left the water at
+    // 23.75 degC; 35 to 25 degC on a packing of 0.5 m (0.81 of the way) at 25.87 degC.
+    // At initialisation and after a change alike.
+    struct Case {
+        float outlet, packing;
+        Codes codes;
+    };
+    const Case cases[] = {{29, 1.5f, {}},       {25, 1.5f, {}},       {25, 0.5f, {200751}},
+                          {24, 1.1f, {}},       {23, 1.1f, {300750}}, {20, 0.5f, {300750}}};
+    const std::vector<float> designAir = {24, 1, 35, 10, 100};  // saturated at the design wet bulb
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<float>{c.outlet, c.packing}));
+        const double fit = std::min(1.0, 1.26 * c.packing - 0.5625 * c.packing * c.packing + 0.3221);
+        std::vector<float> p = design(c.packing);
+        p[2] = c.outlet;
+        BlockInstance b(vireo_test::library("VireoST").block("st0030"), {.inputs = 5, .parameters = p});
+        EXPECT_EQ(messagesOf([&] { b.init(); }).codes, c.codes);
+        if (c.codes == Codes{300750}) continue;
+        // The tower at its design air reaches its design outlet, or the packing's most.
+        const double reached = 35 - fit * (35 - 24);
+        EXPECT_NEAR(b.step(designAir)[0], std::max<double>(c.outlet, reached), 0.01);
+
+        BlockInstance changed = tower(design(c.packing));
+        changed.step(designAir);
+        const auto m = messagesOf([&] {
+            changed.changeParameter(2, c.outlet);
+            changed.step(designAir);
+        });
+        EXPECT_EQ(m.codes, c.codes);
+    }
+    BlockInstance changed = tower();
+    const auto before = changed.step(designAir);
+    const auto m = messagesOf([&] {
+        changed.changeParameter(2, 20);
+        EXPECT_EQ(changed.step(designAir), before);  // refused: the outputs stay
+    });
+    EXPECT_EQ(m.codes, Codes{300750});
 }
 
 TEST(CoolingTower, WaterNotAboveTheWetBulbAndNoFlowPassUnchanged) {
@@ -170,10 +216,11 @@ TEST(CoolingTower, ADesignThatDoesNotCoolIsRefused) {
         EXPECT_EQ(m.codes, Codes{c.code}) << c.parameter;
     }
     // Between its two zeros the packing fit is positive: around each, to the last float,
-    // a height is taken exactly where the fit comes out above 0.
+    // a height is taken exactly where the fit comes out above 0, with the warning that it
+    // falls short of the design (0.55 of the way to the wet bulb).
     for (const float packing : {-0.23f, 2.47f}) {
         BlockInstance b(vireo_test::library("VireoST").block("st0030"), {.inputs = 5, .parameters = design(packing)});
-        EXPECT_EQ(b.init(), 0) << packing;
+        EXPECT_EQ(messagesOf([&] { EXPECT_EQ(b.init(), 200751) << packing; }).codes, Codes{200751});
     }
     const auto fit = [](double h) { return 1.26 * h - 0.5625 * h * h + 0.3221; };
     for (const double sign : {1.0, -1.0}) {
@@ -182,7 +229,7 @@ TEST(CoolingTower, ADesignThatDoesNotCoolIsRefused) {
         for (int k = 0; k < 8; ++k, h = std::nextafter(h, sign * INFINITY)) {
             BlockInstance b(vireo_test::library("VireoST").block("st0030"), {.inputs = 5, .parameters = design(h)});
             const auto m = messagesOf([&] { b.init(); });
-            EXPECT_EQ(m.codes, fit(h) > 0 ? Codes{} : Codes{305701}) << std::hexfloat << h;
+            EXPECT_EQ(m.codes, fit(h) > 0 ? Codes{200751} : Codes{305701}) << std::hexfloat << h;
         }
     }
 }

@@ -91,10 +91,11 @@ TEST(Decctl, WithoutLoadTheSecondCallLeavesWithTheFirstCallsOutputs) {
 TEST(Decctl, CoolOutdoorAirLeavesOnTheThirdCallWithItsFlowWithinBounds) {
     BlockInstance c = controller("st0022", decctl());
     std::vector<Codes> codes;
-    // 30 kW need 17.06 degC at the nominal flow: outdoor air at or below cools freely.
+    // 30 kW need 17.06 degC at the nominal flow: outdoor air at or below cools freely, and
+    // the plant, all off, supplies it.
     for (const float outdoor : {16.5f, 12.0f, 12.0f}) {
         codes.push_back(messagesOf([&] {
-            const Sequence s = timeStep(c, {outdoor, 26, 30, 0, 40}, [](auto&, int) { return 99.0f; });
+            const Sequence s = timeStep(c, {outdoor, 26, 30, 0, 40}, [&](auto&, int) { return outdoor; });
             EXPECT_EQ(s.passes, 3);
             EXPECT_EQ(s.stages, (std::vector<int>{1, 2, 0}));
             EXPECT_EQ(s.out[4], outdoor);
@@ -115,7 +116,7 @@ TEST(Decctl, StagesRunOnceMoreFromThreeAndEndWhereTheHeaterCannotHelp) {
     Sequence s;
     const auto m = messagesOf([&] { s = timeStep(c, {30, 26, 30, 0, 40}, never); });
     EXPECT_EQ(s.stages, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 2, 3, 4, 5, 6, 7, 8, 0}));
-    EXPECT_EQ(m.codes, Codes{});
+    EXPECT_EQ(m.codes, Codes{205710});  // the load is not carried
     // The next time step opens a fresh sequence and restarts once again.
     EXPECT_EQ(timeStep(c, {30, 26, 30, 0, 40}, never).passes, 15);
 }
@@ -139,6 +140,31 @@ TEST(Decctl, HeaterSearchBisectsTheOutletToTheSetValue) {
     const auto last = messagesOf([&] { brief.last(); });
     ASSERT_EQ(last.codes, Codes{205097});
     EXPECT_EQ(last.records[0]["i8"], "2");
+}
+
+// The heater search halves between the heater's inlet and its limit. Where the plant
+// with the heater on is colder than the set value whatever the outlet (no heat needed),
+// or warmer (more than the limit gives), the halving closes on an end of that bracket:
+// once it is narrower than the tolerance the search ends with the last pass, without
+// spending its steps and without the search-limit error; a plant still too warm is a
+// short step.
+TEST(Decctl, AHeaterSearchWhoseBracketClosesEndsWithoutTheLimitError) {
+    struct Case {
+        float withHeater;
+        Codes codes;
+    };
+    for (const Case& k : {Case{16.5f, {}}, Case{25, {205710}}}) {
+        BlockInstance c = controller("st0022", decctl(20, 1000));
+        // 18 degC at every stage without the heater: the set value (17.06 degC at full
+        // flow) is missed until the heater runs.
+        const auto plant = [&](const std::vector<float>& out, int) { return out[7] > 0 ? k.withHeater : 18.0f; };
+        Sequence s;
+        const auto m = messagesOf([&] { s = timeStep(c, {30, 26, 30, 0, 40}, plant); });
+        EXPECT_EQ(m.codes, k.codes) << k.withHeater;
+        // 30 K of bracket halved to 0.05 K: ten halvings after the stages, not a thousand.
+        EXPECT_LT(s.passes, 40) << k.withHeater;
+        EXPECT_EQ(c.IP[kStage], 0);
+    }
 }
 
 TEST(Decctl, APlantThatMeetsTheSetValueEveryOtherPassEndsAfterStageTen) {
@@ -216,12 +242,16 @@ TEST(Deccty, TheLevelSearchStopsAtItsLimitAndTheOverloadIsCounted) {
         const Sequence s = timeStep(c, {30, 26, 80, 0, 20, 22, 0}, plant);
         EXPECT_EQ(s.out[3], 1.0f);
     });
-    EXPECT_EQ(m.codes, (Codes{206027, 305098}));
+    // Level 1 gives 12 degC, below the minimum, and even so the nominal flow carries
+    // 46.9 of the 80 kW.
+    EXPECT_EQ(m.codes, (Codes{206027, 305098, 205224, 205710}));
     timeStep(c, {30, 26, 80, 0, 20, 22, 0}, plant);
     const auto last = messagesOf([&] { c.last(); });
-    ASSERT_EQ(last.codes, (Codes{205097, 206027}));
+    ASSERT_EQ(last.codes, (Codes{205225, 205097, 206027, 205711}));
     EXPECT_EQ(last.records[0]["i8"], "2");
-    EXPECT_EQ(last.records[1]["i8"], "4");  // twice a step: at stage 2 and at the set value
+    EXPECT_EQ(last.records[1]["i8"], "2");
+    EXPECT_EQ(last.records[2]["i8"], "4");  // twice a step: at stage 2 and at the set value
+    EXPECT_EQ(last.records[3]["i8"], "2");
 }
 
 TEST(Deccty, FreeCoolingAndTheSwitchingQuantity) {
@@ -370,4 +400,84 @@ TEST(DesiccantCoolingFamily, ZeroNegativeEqualAndAbsurdValuesGiveFiniteOutputsAn
     EXPECT_NE(messagesOf([&] { EXPECT_NE(zeroTower.init(), 0); }).codes, Codes{});
     BlockInstance zeroEarth(block("st0031"), {.inputs = 5, .parameters = std::vector<float>(18, 0.0f)});
     EXPECT_NE(messagesOf([&] { EXPECT_NE(zeroEarth.init(), 0); }).codes, Codes{});
+}
+
+// What a step delivers is the plant's supply of its last pass under the commands that
+// stand. Three plants over four steps, for DECCTL and DECCTY with stepped and searched
+// levels (the search's level 1 is the stepped level 3): one whose highest stage overshoots
+// to 12.8 degC, below the minimum of 16 (the set value stays at 16, the supply is what
+// the messages give, once a step; a searched level meets 16 instead); one that reaches
+// only 19 degC at its best and so cannot carry 30 kW; and one that reaches 18 degC, which
+// carries 20 kW with more air than the minimum supply temperature asked for. Every step
+// ends with the air the load needs wherever the plant can carry it, and where it cannot,
+// with all the air there is and the step counted as short.
+TEST(DesiccantControllers, TheStepsSupplyIsJudgedAndTheShortStepsCounted) {
+    struct Variant {
+        const char* routine;
+        std::vector<float> parameters;
+        double cpair;
+        float levels;  // the level that stands for stepped level 3
+    };
+    const std::vector<Variant> variants = {{"st0022", decctl(0), 0.0003357, 3},
+                                           {"st0038", deccty(0), 0.000335, 3},
+                                           {"st0038", deccty(1), 0.000335, 1}};
+    struct Plant {
+        const char* name;
+        float load;
+        std::function<float(float switchA, float level)> supply;  // level 0 to 3
+        bool carried, belowMinimum;
+    };
+    const std::vector<Plant> plants = {
+        {"overshooting", 30, [](float a, float level) { return 30 - 5 * a - 4.0667f * level; }, true, true},
+        {"too weak", 30, [](float a, float level) { return 30 - 5 * a - 6 * std::min(level, 1.0f); }, false, false},
+        {"needs more air", 20, [](float, float level) { return 30 - 4 * level; }, true, false},
+    };
+    for (const Variant& v : variants) {
+        for (const Plant& p : plants) {
+            SCOPED_TRACE(::testing::Message() << v.routine << " " << v.parameters[9] << ", " << p.name);
+            BlockInstance c = controller(v.routine, v.parameters);
+            const auto supply = [&](const std::vector<float>& o) { return p.supply(o[0], o[1] * 3 / v.levels); };
+            std::vector<float> in = {30, 26, p.load, 0, 20};
+            if (v.routine == std::string("st0038")) in.insert(in.end(), {22, 0});
+            const bool stepped = v.levels == 3;
+            std::vector<vireo_test::TraceRecord> reports;
+            for (int step = 0; step < 4; ++step) {
+                Sequence s;
+                const auto m = messagesOf([&] { s = timeStep(c, in, [&](const std::vector<float>& o, int) { return supply(o); }); });
+                reports.insert(reports.end(), m.records.begin(), m.records.end());
+                const double carried = v.cpair * 10000 * s.out[3] * (26 - supply(s.out));
+                if (p.carried) EXPECT_GE(carried, p.load * 0.99) << "step " << step;
+                else EXPECT_EQ(s.out[3], 1.0f) << "step " << step;  // all the air there is
+                EXPECT_GE(s.out[4], 16.0f);
+            }
+            const bool below = p.belowMinimum && stepped;
+            int belowReports = 0, shortReports = 0;
+            for (const auto& r : reports) {
+                if (r.code() == 205224) {
+                    ++belowReports;
+                    EXPECT_NEAR(std::stod(r["r0"]), 12.8, 0.01);
+                    EXPECT_EQ(r["r1"], "16");
+                }
+                if (r.code() == 205710) ++shortReports;
+            }
+            EXPECT_EQ(belowReports, below ? 1 : 0);
+            EXPECT_EQ(shortReports, p.carried ? 0 : 1);
+            const auto last = messagesOf([&] { c.last(); });
+            for (const auto& r : last.records) {
+                if (r.code() == 205225) {
+                    EXPECT_TRUE(below);
+                    EXPECT_EQ(r["i8"], "4");  // every step, once
+                    EXPECT_NEAR(std::stod(r["r0"]), 12.8, 0.01);
+                }
+                if (r.code() == 205711) {
+                    EXPECT_FALSE(p.carried);
+                    EXPECT_EQ(r["i8"], "4");
+                    EXPECT_NEAR(std::stod(r["r0"]), 30 - v.cpair * 10000 * 7, 0.01);
+                }
+            }
+            EXPECT_EQ(std::count_if(last.records.begin(), last.records.end(),
+                                    [](const auto& r) { return r.code() == 205225 || r.code() == 205711; }),
+                      int(below) + int(!p.carried));
+        }
+    }
 }

@@ -168,11 +168,11 @@ TEST(DuctFittings, BendAgainstIdelchik) {
                                       : (angle < 100 ? 1.0 : 0.7 + 0.35 * angle / 90.0);
         EXPECT_LT(relative(zeta(1.0f, angle) / 0.21, a1), 0.03) << angle;
     }
-    // Outside 0.5 to 4 the nearer end, with the note.
+    // Outside 0.5 to 4 the nearer end, with a warning: the loss is no longer the table's.
     for (const auto& [ratio, zeta90, notes] : {std::tuple{0.3f, 1.18f, 1}, std::tuple{5.0f, 0.11f, 1},
                                                std::tuple{0.5f, 1.18f, 0}, std::tuple{4.0f, 0.11f, 0}}) {
         Placed bend("st0021", "DPBOWR", 2, {1.0f, ratio, 90.0f});
-        EXPECT_EQ(bend.init.codes, std::vector<int>(notes, 105215)) << ratio;
+        EXPECT_EQ(bend.init.codes, std::vector<int>(notes, 205475)) << ratio;
         EXPECT_NEAR(bend.b.RP[0] / at90, zeta90, 1e-6) << ratio;
     }
     const RoundTrip t = roundTrip("st0021", "DPBOWR", "VBOWR", {0.3f, 0.45f, 45.0f}, 900.0f);

@@ -22,7 +22,7 @@ namespace {
 
 enum Bp { kDepth, kDensity, kCapacity, kConductivity, kRadius, kLength, kFanEfficiency, kFanPosition, kDamping,
           kSegments, kSpacing, kBuildingResistance, kBuildingTemperature, kBuildingDistance, kPipes, kPipeDistance,
-          kWeight, kUnused };
+          kWeight, kPeakDay, kAmplitude };
 
 // One pipe of 0.1 m radius, 40 m long at 2 m depth in soil of 1800 kg/m3, 1000 J/(kg K)
 // and 1.5 W/(m K); no fan heat, no building.
@@ -84,23 +84,51 @@ TEST(EarthExchanger, FewSegmentsNeverCarryTheAirPastTheSoil) {
     }
 }
 
-TEST(EarthExchanger, SoilTermDampsTheAnnualWaveAsKusudaAndAchenbach) {
-    // Kusuda and Achenbach (1965): the annual wave's amplitude at depth z is damped by
-    // exp(-z sqrt(pi / (365 days alpha))), alpha = k/(rho c) in m2/day. With the damping
-    // length at the pipe's depth the block takes that ratio of the ambient's departure;
-    // with no soil-side resistance the air leaves at the soil temperature.
-    for (const float depth : {1.0f, 2.0f, 4.0f}) {
-        std::vector<float> p = pipe();
-        p[kDepth] = depth;
-        p[kDamping] = depth;
-        p[kWeight] = 0;
-        p[kLength] = 2000;
-        BlockInstance b = exchanger(p);
-        const double alphaPerDay = 1.5 / (1800.0 * 1000.0) * 86400.0;
-        const double damping = std::exp(-depth * std::sqrt(std::numbers::pi / (365.0 * alphaPerDay)));
-        const float mean = 12, ambient = -5;
-        const auto& out = b.step({0, 0, ambient, 0.01f, mean});
-        EXPECT_NEAR(out[0], mean + (ambient - mean) * damping, 1e-3) << depth;
+// A year of hourly air over the soil: an annual wave of 10 K about 11 degC, warmest on day
+// 200, with a daily swing of 6 K and a random walk of weather. Without soil-side
+// resistance and with a pipe long enough, the air leaves at the soil's temperature,
+// which Kusuda and Achenbach (1965) give at depth z as
+//   T = Tm - As exp(-z sqrt(pi / (365 alpha))) cos(2 pi / 365 (t - t0 - z/2 sqrt(365 / (pi alpha))))
+// with t in days, alpha = k / (rho c) in m2/day and t0 the day of the coldest surface,
+// half a year from the warmest. What the annual wave leaves out is the air's swing about
+// it, which reaches depth z damped by exp(-z / dd), dd = sqrt(2 alpha / (2 pi per day)),
+// the daily wave's damping depth: that bounds the difference. Without an annual wave the
+// soil stays at its mean, within the same bound.
+TEST(EarthExchanger, SoilFollowsKusudaAndAchenbachOverAYear) {
+    constexpr double kMean = 11, kAmplitude_ = 10, kPeakDay_ = 200;
+    const double alpha = 1.5 / (1800.0 * 1000.0) * 86400.0;  // m2/day
+    const double pi = std::numbers::pi;
+    std::mt19937 random(9);
+    std::normal_distribution<double> weather(0.0, 0.4);
+    for (const bool wave : {true, false}) {
+        for (const float depth : {1.0f, 2.0f, 4.0f}) {
+            std::vector<float> p = pipe();
+            p[kDepth] = depth;
+            p[kDamping] = depth;
+            p[kWeight] = 0;
+            p[kLength] = 2000;
+            p[kPeakDay] = float(kPeakDay_);
+            p.push_back(wave ? float(kAmplitude_) : 0.0f);
+            BlockInstance b = exchanger(p);
+            const double bound = std::exp(-depth / std::sqrt(2 * alpha / (2 * pi)));
+            double drift = 0, largest = 0, worstSwing = 0;
+            for (int hour = 0; hour < 8760; ++hour) {
+                const double day = hour / 24.0;
+                drift = 0.99 * drift + weather(random);
+                const double annual = wave ? kAmplitude_ * std::cos(2 * pi * (day - kPeakDay_) / 365) : 0.0;
+                const double swing = 6 * std::sin(2 * pi * day) + drift;
+                const float air = float(kMean + annual + swing);
+                const auto& out = b.step({float(hour * 3600.0), 0, air, 0.001f, float(kMean)});
+                const double t0 = kPeakDay_ - 365.0 / 2;
+                const double ka = kMean - (wave ? kAmplitude_ : 0.0) * std::exp(-depth * std::sqrt(pi / (365 * alpha))) *
+                                              std::cos(2 * pi / 365 *
+                                                       (day - t0 - depth / 2 * std::sqrt(365 / (pi * alpha))));
+                largest = std::max(largest, std::fabs(out[0] - ka));
+                worstSwing = std::max(worstSwing, std::fabs(swing));
+            }
+            // The swing's share at depth, and the float outputs' rounding.
+            EXPECT_LE(largest, worstSwing * bound + 2e-5 * kMean) << depth << (wave ? " with" : " without") << " the wave";
+        }
     }
 }
 
@@ -180,6 +208,25 @@ TEST(EarthExchanger, RefusesAGeometryWithoutAShapeFactor) {
         BlockInstance b(vireo_test::library("VireoST").block("st0031"), {.inputs = 5, .parameters = p});
         const auto m = messagesOf([&] { EXPECT_EQ(b.init(), c.code) << c.parameter; });
         EXPECT_EQ(m.codes, Codes{c.code}) << c.parameter;
+    }
+    // A lower isothermal plane at the pipe or above it, or where the sine of the shape
+    // factor's argument is 0, gives no shape factor: refused, with the depth the plane must
+    // exceed, where the argument (the formula of transferUnits) reaches 1.
+    for (const float plane : {0.5f, 1.0f, 2.0f, 2.05f}) {
+        std::vector<float> p = pipe();
+        p[kSpacing] = plane;
+        BlockInstance b(vireo_test::library("VireoST").block("st0031"), {.inputs = 5, .parameters = p});
+        const auto m = messagesOf([&] { EXPECT_EQ(b.init(), 305704) << plane; });
+        ASSERT_EQ(m.codes, Codes{305704}) << plane;
+        const double deepest = std::stod(m.records[0]["r2"]), pi = std::numbers::pi, r = p[kRadius];
+        const double argument = std::sin(pi * p[kDepth] / deepest) * deepest / (pi * r) *
+                                (std::pow(pi * r / (2 * deepest), 2) + 1);
+        EXPECT_NEAR(argument, 1.0, 1e-4) << plane;
+        p[kSpacing] = float(deepest * 1.01);
+        exchanger(p);
+        p[kSpacing] = float(deepest * 0.99);
+        BlockInstance shallow(vireo_test::library("VireoST").block("st0031"), {.inputs = 5, .parameters = p});
+        EXPECT_EQ(messagesOf([&] { shallow.init(); }).codes, Codes{305704}) << plane;
     }
     // Parallel pipes closer than a diameter are refused; a single one whatever its spacing.
     std::vector<float> p = pipe();

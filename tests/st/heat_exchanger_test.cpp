@@ -47,10 +47,19 @@ struct Streams {
     }
 };
 
-// The exchanger's air and water, as its documentation gives them.
-double psat(double t) {
+// The exchanger's air and water, as its documentation gives them: its fit over water from
+// 0 degC up, and below IAPWS's sublimation pressure, scaled to meet the fit at 0 degC (a
+// relative humidity below 0 degC is one over ice).
+double fit(double t) {
     return 611 * std::exp(-1.91275e-4 + 0.07258 * t - 2.939e-4 * t * t + 9.841e-7 * t * t * t - 1.92e-9 * t * t * t * t);
 }
+double ice(double t) {
+    const double theta = (t + 273.15) / 273.16;
+    return 611.657 * std::exp((-21.2144006 * std::pow(theta, 0.00333333333) + 27.3203819 * std::pow(theta, 1.20666667) -
+                               6.1059813 * std::pow(theta, 1.70333333)) /
+                              theta);
+}
+double psat(double t) { return t >= 0 ? fit(t) : ice(t) * fit(0) / ice(0); }
 double rho(double t, double phi, double p) { return ((p - phi * psat(t)) / 287 + phi * psat(t) / 462) / (273.15 + t); }
 double lam(double t) { return (24.558 + 0.07295 * t) / 1000; }
 double cpAir(double t) { return 1006 + 0.05 * t; }
@@ -272,7 +281,7 @@ TEST(Hxxi, SweptStatesBalanceHeatAndWaterAndStayUnsaturated) {
         for (std::size_t o : {0u, 2u}) {
             EXPECT_GE(out[o], lo - 1e-4);
             EXPECT_LE(out[o], hi + 1e-4);
-            const double phi = out[o + 1] * psat(out[o]) / psychro::saturationOverWater(out[o]);
+            const double phi = out[o + 1] * psat(out[o]) / psychro::saturationPressure(out[o]);
             EXPECT_GE(phi, 0.0);
             EXPECT_LE(phi, 1.005);
         }
@@ -368,9 +377,13 @@ TEST(Hxxi, GridConvergesAndTinyFlowsStayBounded) {
 TEST(Hxxi, StoppedStreamsChecksAndBadInputs) {
     const Plates x;
     BlockInstance b = hxxi(x);
+    // A stream at rest exchanges nothing: each stream leaves as it came (the inlets crossed
+    // over once put 22 degC and 0.4 of the exhaust on the supply's outlet).
     for (float stopped : {0.0f, -0.2f}) {
-        EXPECT_EQ(b.step({-5, 0.8f, 22, 0.4f, stopped, 0.1f}), (std::vector<float>{22, 0.4f, -5, 0.8f, 0, 0, 0}));
-        EXPECT_EQ(b.step({-5, 0.8f, 22, 0.4f, 0.1f, stopped}), (std::vector<float>{22, 0.4f, -5, 0.8f, 0, 0, 0}));
+        EXPECT_EQ(b.step({-5, 0.8f, 22, 0.4f, stopped, 0.1f}), (std::vector<float>{-5, 0.8f, 22, 0.4f, 0, 0, 0}));
+        EXPECT_EQ(b.step({-5, 0.8f, 22, 0.4f, 0.1f, stopped}), (std::vector<float>{-5, 0.8f, 22, 0.4f, 0, 0, 0}));
+        EXPECT_EQ(b.step({30, 0.4f, 20, 0.9f, 0.1f, stopped}), (std::vector<float>{30, 0.4f, 20, 0.9f, 0, 0, 0}));
+        EXPECT_EQ(b.step({-5, 1.2f, 22, -0.1f, stopped, 0.1f}), (std::vector<float>{-5, 1, 22, 0, 0, 0, 0}));
     }
     struct Case {
         int parameter;
@@ -527,9 +540,31 @@ TEST(Hxc, BypassNoneAndFullEffectiveness) {
     const std::vector<float>& out = running.step({-10, 20, 1});
     EXPECT_NEAR(out[0], 11, 1e-5);
     EXPECT_NEAR(out[1], -1, 1e-5);
-    // An effectiveness beyond 1 would carry heat from the colder stream to the warmer.
-    for (const float eps : {std::numeric_limits<float>::infinity(), 1.2f, -0.1f}) {
+    // An effectiveness outside 0 to 1 sent a stream past the other's inlet (1.5: 0 and
+    // 20 degC left at 30 and -10) or away from it: refused, as one that is no number is.
+    for (const auto& [eps, code] : {std::pair{std::numeric_limits<float>::infinity(), 305652}, std::pair{1.5f, 305652},
+                                    std::pair{-0.2f, 305652}, std::pair{1.0001f, 305652}}) {
         BlockInstance bad(block("st0005"), {.inputs = 3, .parameters = {eps, 1}});
-        EXPECT_EQ(messagesOf([&] { bad.init(); }).codes, std::vector<int>{309615});
+        EXPECT_EQ(messagesOf([&] { bad.init(); }).codes, std::vector<int>{code}) << eps;
     }
+}
+
+// HXS's effectiveness follows from UA and the capacity flows, which its parameters and
+// the pass-through of a stream at rest keep positive: over random states (seeded, UA and
+// flows over twelve decades, heat capacities over the range where fluids' lie, so that no
+// state draws a warning) it lies within 0 to 1, in every arrangement, and no outlet leaves
+// the two inlets' temperatures.
+TEST(Hxs, EveryStateKeepsItsEffectivenessWithin0To1) {
+    std::mt19937 random(59);
+    std::uniform_real_distribution<double> unit(0, 1);
+    auto decades = [&](double low, double high) { return float(low * std::pow(high / low, unit(random))); };
+    int outside = 0;
+    for (int k = 0; k < 600; ++k) {
+        BlockInstance b = hxs({float(k % 3), decades(1e-3, 1e9), decades(500, 5000), decades(500, 5000)});
+        const float hot = float(-20 + 120 * unit(random)), cold = float(-20 + 120 * unit(random));
+        const std::vector<float>& out = b.step({hot, decades(1e-6, 1e3), cold, decades(1e-6, 1e3)});
+        const float low = std::min(hot, cold), high = std::max(hot, cold);
+        outside += !(out[2] >= 0 && out[2] <= 1 && out[0] >= low && out[0] <= high && out[1] >= low && out[1] <= high);
+    }
+    EXPECT_EQ(outside, 0);
 }

@@ -24,6 +24,10 @@ struct WaterPoint {
     double y;
 };
 #include "lbw_reference.inc"
+struct SolutionPoint {
+    double x, a, b;
+};
+#include "lbw_published_reference.inc"
 
 using Property = float (*)(const float*, const float*, const int*);
 using Residual = float (*)(const float*);
@@ -136,6 +140,28 @@ TEST(LithiumBromide, EquilibriumTemperature) {
         EXPECT_EQ(lbwt(0.55f, 3000.0f, -7), lbwt(0.55f, 3000.0f, 1));
     });
     EXPECT_EQ(m.out, "");
+}
+
+// Against Patek and Klomfar's formulation (Int. J. Refrig. 29, 2006), fitted to the
+// measurements of the solution's vapour pressure from 273 to 500 K over the whole range
+// of concentration (lbw_published_reference.inc), wherever the solution does not
+// crystallise from 40 to 70 % lithium bromide and at refrigerant temperatures from 1 to
+// 60 degC: the equilibrium temperature within 1 K (0.96 K at most, at 60 %), the vapour
+// pressure within 6 % (5.3 % at most, at 55 % and 20 degC) and the concentration within
+// 0.006, what 1 K is worth there. McNeely's four-term form as the Handbook gives it lies
+// 1.4 to 4.4 K above the degree-10 fit at 70 % (refrigerant at 0 to 100 degC) and 2.1 to
+// 3.3 K above this formulation where both hold there: the degree-10 fit is the nearer.
+TEST(LithiumBromide, AgainstPatekAndKlomfar) {
+    for (const SolutionPoint& s : kPublishedEquilibrium) {
+        SCOPED_TRACE(testing::Message() << s.x << " at " << s.a << " Pa");
+        EXPECT_NEAR(lbwt(float(s.x), float(s.a)), s.b, 1.0);
+        const float found = lbwx(float(s.a), float(s.b));
+        EXPECT_NEAR(found, s.x, 0.006);
+    }
+    for (const SolutionPoint& s : kPublishedVapourPressure) {
+        SCOPED_TRACE(testing::Message() << s.x << " at " << s.a << " degC");
+        EXPECT_NEAR(lbwp(float(s.x), float(s.a)) / s.b, 1.0, 0.06);
+    }
 }
 
 // The searches invert lbwt within their tolerances: below and at 50 degC the pressure to

@@ -202,6 +202,94 @@ TEST(Tublod, TheFrontArrivesAfterTheTransitTimeAtAnyStep) {
     }
 }
 
+// Steps of many residence times run their whole sub-steps in closed form; they must end
+// where the sub-steps one by one (written out here as the block's remarks state them:
+// Crank-Nicolson walls, the film held to the capacity flow, a rest that moves a share of
+// each segment's fluid) end: every wall, every outlet, the loss and what the walls release.
+// Each step starts the reference from the state the block kept, over random pipes, flows,
+// temperatures and step lengths, thin walls, thick ones and walls of no heat capacity.
+TEST(Tublod, LongStepsEndWhereTheSubStepsOneByOneEnd) {
+    std::mt19937 random(61);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int long_steps = 0;
+    for (int pipeCase = 0; pipeCase < 40; ++pipeCase) {
+        Pipe p;
+        p.segments = static_cast<float>(1 + static_cast<int>(16 * unit(random)));
+        p.length = static_cast<float>(2 + 30 * unit(random));
+        p.diameter = static_cast<float>(0.008 + 0.05 * unit(random));
+        p.thickness = static_cast<float>(0.0005 + 0.006 * unit(random));
+        p.wallDensity = unit(random) < 0.5f ? 8900.0f : 7850.0f;
+        // Some pipes with a wall of no capacity: its temperature follows at once.
+        p.wallCp = pipeCase % 8 == 7 ? 0.0f : unit(random) < 0.5f ? 385.0f : 490.0f;
+        p.u = static_cast<float>(0.05 + 2 * unit(random));
+        const int n = p.n();
+        BlockInstance b = tublod(p);
+        float time = 0;
+        call(b, 20, 0, 10, time);
+        for (int step = 0; step < 12; ++step) {
+            const double dt = 60 + 3540 * unit(random);
+            const double residence = (0.2 + 60 * unit(random)) * (unit(random) < 0.3 ? 0.05 : 1.0);
+            const double flow = p.fluidMass() / residence;
+            const double tin = 5 + 85 * unit(random), ta = -15 + 45 * unit(random);
+            // The reference from the state the block keeps.
+            std::vector<double> wall(n), outlet(n);
+            for (int i = 0; i < n; ++i) {
+                wall[i] = b.RP[static_cast<std::size_t>(5 + i)];
+                outlet[i] = b.RP[static_cast<std::size_t>(5 + 2 * n + i)];
+            }
+            const float next = time + static_cast<float>(dt);
+            const double length = static_cast<double>(next) - time;
+            std::vector<float> out;
+            messagesOf([&] { out = call(b, static_cast<float>(tin), static_cast<float>(flow), static_cast<float>(ta), next); });
+            time = next;
+            const double tinF = static_cast<float>(tin), taF = static_cast<float>(ta);
+            const double flowF = static_cast<float>(flow);
+            const double res = p.fluidMass() / flowF;
+            double whole = std::round(length / res), h = res, rest = 0;
+            if (whole >= 1 && std::fabs(length - whole * res) <= 1e-6 * length) {
+                h = length / whole;
+            } else {
+                if (length >= res && whole * res > length) whole -= 1;
+                rest = length - whole * res;
+            }
+            const double most = std::max(1.0, std::floor(2e6 / n));
+            if (whole + (rest > 0 ? 1 : 0) > most) whole = most, h = length / most, rest = 0;
+            long_steps += whole >= 2 * n;
+            const double capacity = flowF * p.cp, hA = std::min(p.film(), capacity);
+            const double z1 = (capacity - hA) / (hA + capacity), z2 = hA / (hA + capacity), film = 2 * z2 * capacity;
+            double loss = 0, released = 0;
+            const auto subStep = [&](double len, double share) {
+                const double c = p.wallCapacity() / len, pulls = film + p.lossPerSegment();
+                const double theta = std::max(0.5, 1 - c / pulls);
+                double inlet = tinF;
+                for (int i = 0; i < n; ++i) {
+                    const double tw = wall[i];
+                    const double tw1 = (p.lossPerSegment() * taF + film * inlet + (c - (1 - theta) * pulls) * tw) /
+                                       (c + theta * pulls);
+                    const double tout = z1 * inlet + 2 * z2 * ((1 - theta) * tw + theta * tw1);
+                    loss += capacity * (inlet - tout) * len - (tw1 - tw) * p.wallCapacity();
+                    released += p.wallCapacity() * (tw - tw1);
+                    wall[i] = tw1;
+                    inlet = outlet[i];
+                    outlet[i] = share * tout + (1 - share) * outlet[i];
+                }
+            };
+            for (int k = 0; k < static_cast<int>(whole); ++k) subStep(h, 1);
+            if (rest > 0) subStep(rest, std::min(rest / res, 1.0));
+            SCOPED_TRACE(::testing::Message() << "pipe " << pipeCase << ", step " << step << ": " << whole
+                                              << " sub-steps of " << n << " segments");
+            for (int i = 0; i < n; ++i) {
+                EXPECT_NEAR(b.RP[static_cast<std::size_t>(5 + i)], wall[i], 1e-5) << "wall " << i;
+                EXPECT_NEAR(b.RP[static_cast<std::size_t>(5 + 2 * n + i)], outlet[i], 1e-5) << "outlet " << i;
+            }
+            EXPECT_NEAR(out[0], outlet[n - 1], 1e-5);
+            EXPECT_NEAR(out[1], loss / length, 1e-6 * std::fabs(loss / length) + 1e-3);
+            EXPECT_NEAR(out[3], released / length, 1e-6 * std::fabs(released / length) + 1e-3);
+        }
+    }
+    EXPECT_GT(long_steps, 200);  // the closed form's case, not only short steps
+}
+
 // In every step of one residence time, what flows in at the inlet less what leaves at the
 // outlet (the fluid that stood in the last segment, the previous outlet temperature) less
 // the loss over the step is the change of what wall and fluid hold; the wall releases

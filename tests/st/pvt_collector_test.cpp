@@ -7,6 +7,8 @@
 
 #include "../../blocks/st/src/pvt_collector.h"
 
+#include "psychrometrics.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,8 +58,18 @@ TEST(PvtSubModels, WaterAgainstIapws) {
         EXPECT_NEAR(td(&p), w.t, 0.3);
         EXPECT_NEAR(dh(&w.t) / w.evaporation, 1.0, 0.0005);
     }
-    // Outside its two ranges the pressure is 0; 100 degC is the lower formula's.
-    for (double t : {0.0, -5.0, 200.001, 1e300, -1e300}) EXPECT_EQ(ps(&t), 0.0) << t;
+    // At and below 0 degC over ice (a relative humidity there is one over ice, and dew is
+    // frost), meeting the fit over water at 0 degC; outside -100 to 200 degC the pressure
+    // is 0; 100 degC is the lower formula's. The frost point inverts it.
+    const double zero = 0;
+    EXPECT_DOUBLE_EQ(ps(&zero), 6.11);
+    for (double t : {-0.5, -5.0, -10.0, -30.0, -60.0}) {
+        SCOPED_TRACE(t);
+        EXPECT_NEAR(ps(&t) * 100 / psychro::saturationPressure(t), 1.0, 0.002);
+        const double p = ps(&t);
+        EXPECT_NEAR(td(&p), t, 1e-6);
+    }
+    for (double t : {-100.001, 200.001, 1e300, -1e300}) EXPECT_EQ(ps(&t), 0.0) << t;
     const double hundred = 100, above = 150, top = 200;
     expectClose(ps(&hundred), 6.11 * std::exp(0.07257 * 100 - 0.0002937 * 1e4 + 9.81e-07 * 1e6 - 1.901e-09 * 1e8),
                 "100 degC");
@@ -134,7 +146,7 @@ TEST(PvtSubModels, CondensationGainsBelowTheDewPointOnly) {
     const auto ps = ROUTINE(psfeuchteluft);
     // Air at 15 degC and 80 %: dew point about 11.6 degC.
     const double tu = 15, pstdu = ps(&tu) * 0.8, tdu = 11.6, pu = 1013, dhvw = 2466, ukon = 12, nj = 5;
-    const std::vector<double> ts = {5, 11.6, 0, -3, 20};
+    const std::vector<double> ts = {5, 11.6, -0.5, -3, 20};
     std::vector<double> qk(5, -1);
     condensation(ts.data(), &tdu, &pstdu, &pu, &dhvw, &ukon, &nj, qk.data());
     // The single-precision factors of the Lewis analogy.
@@ -143,8 +155,15 @@ TEST(PvtSubModels, CondensationGainsBelowTheDewPointOnly) {
     EXPECT_GT(expected, 0);
     expectClose(qk[0], expected, "below the dew point");
     EXPECT_EQ(qk[1], 0.0);  // at the dew point
-    EXPECT_EQ(qk[2], 0.0);  // at 0 degC and below
-    EXPECT_EQ(qk[3], 0.0);
+    // Below 0 degC frost, giving the heat of sublimation: half of the heat of fusion half a
+    // kelvin below, all of it from a kelvin below.
+    for (std::size_t j : {2u, 3u}) {
+        const double share = std::min(-ts[j], 1.0);
+        const double frost = -(ps(&ts[j]) - pstdu) * (dhvw + 333.4 * share) * air * 1.097287663733127 * ukon /
+                             (pu * vapour * cp);
+        expectClose(qk[j], frost, "frost");
+        EXPECT_GT(qk[j], expected);
+    }
     EXPECT_EQ(qk[4], 0.0);  // above
     // No pressure, no condensation (and no division by it).
     for (double p : {0.0, -1.0}) {

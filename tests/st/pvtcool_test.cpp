@@ -7,11 +7,14 @@
 // or warns about, the iteration and sub-step limits, and inputs that are bad or missing.
 #include "block_harness.h"
 #include "message_capture.h"
+#include "psychrometrics.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 using vireo_test::BlockInstance;
@@ -200,6 +203,110 @@ TEST(Pvtcool, SteadyHeatAgainstTheExactSolutionAtAnyArea) {
             }
 }
 
+// Cold nights. Below 0 degC the surface's dew is frost and gives its heat of sublimation
+// (the Lewis analogy of the block's condensation, ukon (p_air - p_ice(T)) (0.2871 /
+// 0.4614) L / (p cp) 1.0973, with L = 2500.5 - 2.3 t + 333.4 kJ/kg from a kelvin below 0,
+// and p_ice of Hyland and Wexler within 0.1 %), so a clearer sky never drops the gain to 0
+// (air at 8 degC and 95 %: sky -22 degC gave 0 W/m2 and the fluid -4.2 degC where -20
+// gave 29 W/m2 and +0.07 degC). And no surface radiates itself below what it sees: with a
+// loss coefficient below the slope of its long-wave exchange (b1 = 3, eta0 0.8, a flat
+// plate without wind and flow, 10 degC air, a sky at -20 degC) the fluid stood at -23.3
+// degC; it now stays between the sky and the air in all four models.
+TEST(Pvtcool, FrostGivesTheHeatOfSublimationAndNoSurfaceRadiatesBelowItsSky) {
+    for (int model : {2, 4}) {
+        double lastGain = 0;
+        for (float sky : {-4.0f, -8.0f, -12.0f, -16.0f, -20.0f, -22.0f, -26.0f, -30.0f}) {
+            SCOPED_TRACE(testing::Message() << "model " << model << ", sky " << sky);
+            const Collector c =
+                Collector{}.set(0, static_cast<float>(model)).set(2, 2).set(7, 0.8f).set(9, 5).set(10, 0).set(12, 1);
+            Weather w;
+            w.tu = 8, w.rh = 95, w.sky = sky, w.ground = 8, w.tfe = 8, w.flow = 0, w.wind = 0;
+            BlockInstance b = pvtcool(c);
+            ASSERT_EQ(b.init(), 0);
+            const auto& out = run(b, w, 600);
+            const double area = c.p[4];
+            const double gain = out[4] / 3.6 / area;  // W/m2
+            const double surface = model == 4 ? out[5] : out[3];
+            const double ps = psychro::saturationPressure(surface) / 100.0;  // hPa
+            const double pAir = 0.95 * psychro::saturationPressure(8.0) / 100.0;
+            const double latent = 2500.47481 - 2.30345 * 8 - 0.00132 * 64 + 333.4 * std::clamp(-surface, 0.0, 1.0);
+            const double expected = out[7] * (pAir - ps) * latent * 0.2871 * 1.0973 / (1013 * 0.4614 * 1.007);
+            EXPECT_NEAR(gain, std::max(expected, 0.0), 0.01 * std::fabs(expected) + 0.05) << "surface " << surface;
+            EXPECT_GT(gain, 5.0);
+            EXPECT_GE(gain, lastGain - 0.5);  // a colder sky, a colder surface, more frost
+            lastGain = gain;
+        }
+    }
+    for (int model = 1; model <= 4; ++model) {
+        SCOPED_TRACE(testing::Message() << "model " << model);
+        const Collector c = Collector{}.set(0, static_cast<float>(model)).set(7, 0.8f).set(9, 3).set(10, 0).set(12, 1);
+        Weather w;
+        w.tu = 10, w.sky = -20, w.ground = 10, w.wind = 0, w.tfe = 10, w.flow = 0, w.rh = 20;
+        BlockInstance b = pvtcool(c);
+        ASSERT_EQ(b.init(), 0);
+        const auto& out = run(b, w, 900);
+        EXPECT_GT(out[1], -20.0);
+        EXPECT_GT(out[3], -20.0);
+        EXPECT_LT(out[1], 10.0);
+        // The linear loss at the radiation's slope 4 sigma T^3 eta0 eps/alpha at the air
+        // stands where the long-wave balance at the air's temperature is carried off.
+        const double slope = 4 * kSigma * std::pow(283.15, 3) * 0.8;
+        const double balance = kSigma * (std::pow(253.15, 4) - std::pow(283.15, 4));
+        if (model == 1) {
+            EXPECT_NEAR(out[1], 10 + 0.8 * balance / slope, 0.05);
+        }
+    }
+}
+
+// The balance of the segments over random cold nights (seeded): air from -15 to 10 degC,
+// humid or dry, skies 5 to 35 K below it, any wind and flow, loss coefficients from below
+// the radiation's slope to ordinary, in every model. After an hour the night drifts for
+// forty minutes; what is taken in (eta0 (1 - bu u) times the net irradiance, dew and
+// frost) is the useful heat, the loss the block reports and what the fluid stores,
+// within 1.5 % of the largest term (the explicit sub-steps take the loss at their start
+// and the block reports it at their end, which a drift of a few kelvin keeps small); and
+// no segment passes below both its inlet and what the surface sees.
+TEST(Pvtcool, ColdNightsBalanceOverRandomStates) {
+    std::mt19937 rng(20261213);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int k = 0; k < 24; ++k) {
+        const int model = 1 + k % 4;
+        Weather w;
+        w.tu = float(uniform(-15, 10)), w.rh = float(uniform(40, 100)), w.sky = w.tu - float(uniform(5, 35));
+        w.ground = w.tu, w.wind = float(uniform(0, 4)), w.flow = float(k % 3 == 0 ? 0 : uniform(10, 200));
+        w.tfe = w.tu + float(uniform(-5, 5));
+        const float b1 = float(k % 2 == 0 ? uniform(1, 4) : uniform(8, 15));
+        const Collector c = Collector{}.set(0, float(model)).set(2, 2).set(9, b1).set(7, 0.7f).set(12, 1);
+        SCOPED_TRACE(testing::Message() << "model " << model << ", air " << w.tu << ", sky " << w.sky << ", rh "
+                                        << w.rh << ", wind " << w.wind << ", flow " << w.flow << ", b1 " << b1);
+        const double area = c.p[4], capacity = c.p[13] * 1000.0 * area;
+        const double eta = c.p[7] * (1 - c.p[8] * w.wind);
+        BlockInstance b = pvtcool(c);
+        ASSERT_EQ(b.init(), 0);
+        const auto segments = [&] {
+            double sum = 0;
+            for (std::size_t j = 0; j < 100; ++j) sum += b.DP[101 + j];
+            return sum / 100;
+        };
+        run(b, w, 60);
+        double in = 0, useful = 0, lost = 0, stored = 0;
+        for (int call = 0; call < 40; ++call) {
+            w.tu += float(uniform(-0.1, 0.1)), w.sky += float(uniform(-0.3, 0.3)), w.rh = std::min(100.0f, w.rh + 0.5f);
+            w.tfe += float(uniform(-0.1, 0.1));
+            const double before = segments();
+            const std::vector<float> out = b.step(w.list());
+            in += (eta * out[9] * area + out[4] / 3.6) * 60;
+            useful += out[2] / 3.6 * 60;
+            lost -= out[11] * area * 60;
+            stored += capacity * (segments() - before);
+        }
+        const double largest = std::max({std::fabs(in), std::fabs(useful), std::fabs(lost), std::fabs(stored)});
+        EXPECT_NEAR(in, useful + lost + stored, 0.015 * largest)
+            << "in " << in << " useful " << useful << " lost " << lost << " stored " << stored;
+        for (std::size_t j = 0; j < 101; ++j) EXPECT_GT(b.DP[101 + j], std::min(w.tfe, w.sky) - 0.5) << j;
+    }
+}
+
 TEST(Pvtcool, SentinelsStandingFluidAndPvPower) {
     Weather sun;
     sun.g = 3.6f * 700, sun.beam = 0.6f * sun.g, sun.tu = 25, sun.tfe = 22;
@@ -328,6 +435,20 @@ TEST(Pvtcool, InitialisationRefusesAndWarns) {
     const auto warned = messagesOf([&] { ordinary.init(); });
     ASSERT_EQ(warned.codes, Codes{205730});
     EXPECT_GT(ordinary.RP[0], 0);
+    // The warning names the first wind whose coefficient the curve misses, and that
+    // coefficient: (b1 + b2 u) / (1 - (1 - bu u) eta0 / alpha) for 10, 1.5, 0.02, 0.6, 0.9.
+    const auto curve = [](double u) { return (10 + 1.5 * u) / (1 - (1 - 0.02 * u) * 0.6 / 0.9); };
+    int first = 0;
+    for (int u = 1; u <= 8 && first == 0; ++u)
+        if (std::fabs(curve(u) - curve(1.5)) > 0.2 * curve(1.5)) first = u;
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(std::stod(warned.records[0]["r1"]), first);
+    EXPECT_NEAR(std::stod(warned.records[0]["r2"]), curve(first), 1e-3 * curve(first));
+    BlockInstance negative = pvtcool(Collector{}.set(3, 2).set(7, 0.95f));  // eta0 above the absorptance
+    const auto notAbove = messagesOf([&] { negative.init(); });
+    ASSERT_EQ(notAbove.codes, Codes{205730});
+    EXPECT_EQ(std::stod(notAbove.records[0]["r1"]), 1.5);
+    EXPECT_LT(std::stod(notAbove.records[0]["r0"]), 0);
     for (std::size_t i = 0; i < 33; ++i) EXPECT_EQ(ordinary.DP[i], 20);
     BlockInstance calm = pvtcool(Collector{}.set(3, 2).set(8, 0).set(10, 0));
     EXPECT_EQ(messagesOf([&] { calm.init(); }).codes, Codes{});

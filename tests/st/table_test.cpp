@@ -43,23 +43,23 @@ const vireo_test::PublishedRow kPublished[] = {
     {"st0019", "DPZETA DPIN DPOUT VZETA VIN VOUT", "6 2 2 2 10 1 0 1 2 0 0 3"},
     {"st0020", "DPRED VRED", "2 2 2 5 11 1 0 3 4 0 0 3"},
     {"st0021", "DPBOWR VBOWR", "2 2 2 3 10 1 0 3 3 0 0 3"},
-    {"st0022", "DECCTL", "1 5 5 8 18 2 0 10 10 0 0 4"},
+    {"st0022", "DECCTL", "1 5 5 8 20 4 0 10 10 0 0 4"},
     {"st0023", "DPBRAR DPJUNR", "2 3 3 7 10 1 0 4 4 0 0 3"},
     {"st0024", "DPPARA", "1 2 10 1 10 0 0 0 0 0 0 3"},
     {"st0025", "LBWH LBWT LBWP LBWX", "4 2 2 1 11 0 0 2 2 0 0 3"},
-    {"st0026", "ACM", "1 6 6 10 11 15 0 15 15 0 0 3"},
+    {"st0026", "ACM", "1 6 6 10 12 15 0 15 15 0 0 3"},
     {"st0027", "SCDYN", "1 7 7 4 13 3000 0 11 11 0 0 3"},
     {"st0028", "TANKFM", "1 6 6 2 12 2 0 6 6 0 0 3"},
     {"st0029", "SCAIRCD", "1 6 7 4 14 4000 0 23 23 0 0 3"},
     {"st0030", "COOLTW", "1 5 5 5 12 0 0 10 10 0 0 3"},
-    {"st0031", "HXEARTH", "1 5 5 2 13 0 0 18 18 0 0 3"},
+    {"st0031", "HXEARTH", "1 5 5 2 13 0 0 18 19 0 0 3"},
     {"st0032", "TUBLOD", "1 4 4 4 15 4000 0 11 11 0 0 3"},
     {"st0033", "GR", "1 3 3 1 10 0 0 0 0 0 0 3"},
     {"st0034", "MIXER", "1 4 4 2 12 0 0 0 0 0 0 3"},
     {"st0035", "ESCOOL", "1 4 4 4 10 0 0 3 3 0 0 3"},
     {"st0036", "CTRHYS", "1 2 2 1 13 10 0 3 3 0 0 3"},
     {"st0037", "AIRHEAT", "1 5 5 4 12 0 0 10 10 0 0 3"},
-    {"st0038", "DECCTY", "1 7 7 8 20 2 0 10 10 0 0 4"},
+    {"st0038", "DECCTY", "1 7 7 8 22 4 0 10 10 0 0 4"},
     {"st0039", "CTRL4DY", "1 12 12 11 18 1 0 11 11 0 0 3"},
     {"st0040", "CTRLDA", "1 8 8 12 14 12 0 14 14 0 0 3"},
     {"st0041", "THREEV", "1 5 5 4 13 5 0 1 1 0 0 3"},
@@ -145,6 +145,9 @@ TEST(StBlockTable, CallModesThatChangeNothing) {
         SCOPED_TRACE(routine);
         const auto id = vireo_test::identify(block(routine));
         std::vector<float> parameters(static_cast<std::size_t>(id.maxParameters()), 1.0f);
+        // AIRHEAT's nominal point of all ones (a litre of water an hour giving 1 kW) is
+        // refused as impossible: it runs on a coil that exists.
+        if (std::string(routine) == "st0037") parameters = vireo_test::runningParameters().at(routine);
         vireo_test::BlockInstance b(block(routine), {.inputs = id.maxInputs(), .parameters = parameters});
         b.OUT.assign(b.OUT.size(), 5.0f);
         auto ip = b.IP;
@@ -354,7 +357,7 @@ TEST(StBlockTable, AChangeThatBreaksARuleIsRefusedBeforeTheStep) {
         {"st0031", {2, 1800, 1000, 1.5f, 0.1f, 40, 0.5f, 2, 2, 20, 10, 0, 20, 5, 1, 0, 1, 0}, {0, 50, 30, 0.2f, 10},
          9, 1e9f, 305706},
         {"st0032", {0.3f, 0, 4186, 10, 385, 8900, 0.001f, 0.016f, 20, 1000, 10}, {60, 0.1f, 10, 0}, 7, 0, 305362},
-        {"st0035", {0.9f, 60, 2}, {30, 0.3f, 1, 20}, 0, INFINITY, 309615},
+        {"st0035", {0.9f, 60, 2}, {30, 0.3f, 1, 20}, 0, 1.5f, 305652},
         {"st0036", {60, 5, 10}, {70, 20}, 1, -1, 305366},
         {"st0037", {20, 70, 1.2f, 980, 4.19f, 10, 3000, 0.8f, 0.8f, 1}, {10, 0.5f, 70, 100, 0.3f}, 4, 0, 305193},
         {"st0038", {16, 70, 0, 10000, 2000, 3000, 20, 0.05f, 30, 0}, {30, 26, 20, 20, 60, 40, 5}, 3, 0, 305700},

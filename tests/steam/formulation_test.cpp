@@ -1,11 +1,13 @@
 // Regions 1 and 2 and the saturation line against reference values and against the
 // thermodynamic relations they must satisfy among themselves.
+#include "steam_frame.h"
 #include "steam_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace steam_test;
 
@@ -174,6 +176,21 @@ TEST(SteamSaturation, TemperatureInvertsThePressure) {
     for (double p : {0.07, 0.5, 1.0, 14.696, 100.0, 1000.0, 2000.0, 3000.0, 3200.0}) {
         EXPECT_NEAR(psatt(tsatp(p)), p, 1e-8 * p + 1e-8) << "at " << p << " psia";
         EXPECT_EQ(tsl(p), tsatp(p));
+    }
+}
+
+TEST(SteamSaturation, FittedStartLandsWhereTheIterationSettles) {
+    // Up to 700 °F the routine takes one Newton step from a fitted start; it must land on
+    // the line, closer than the iteration from the formulation's own start settles (a
+    // few parts in 1e9 of the pressure, 1e-8 °F), over the pressures of every piece.
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double lowest = psatt(25.0), highest = psatt(700.0);
+    for (int i = 0; i < 4000; ++i) {
+        const double p = lowest * std::pow(highest / lowest, unit(random));
+        const double t = tsatp(p);
+        EXPECT_NEAR(psatt(t), p, 1e-12 * p) << "at " << p << " psia";
+        EXPECT_NEAR(t, vireo::steam::saturationTemperatureOf(p), 1e-7) << "at " << p << " psia";
     }
 }
 

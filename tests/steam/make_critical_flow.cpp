@@ -8,6 +8,7 @@
 #include "critical_flow.h"
 #include "least_squares.h"
 #include "steam.h"
+#include "steam_frame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +139,7 @@ double vapourEnthalpy(double p, double t) { return hptd_(&p, &t); }
 }  // namespace
 
 int main() {
+    vireo::steam::tablesAsFitted = true;  // the routines as the committed table was fitted over them
     // Wet steam from x = 0.7 (and 800 Btu/lbm) to 0.999, up to the critical pressure.
     std::vector<Sample> wet;
     for (const double p : geometric(1.0, 3200.0, 64)) {

@@ -129,6 +129,7 @@ void print(const char* name, const std::vector<double>& table) {
 }  // namespace
 
 int main() {
+    vireo::steam::tablesAsFitted = true;  // the routines as the committed table was fitted over them
     const auto low = geometric(0.08, 500.0, 30);
     const auto high = geometric(500.0, 16000.0, 40);
     const auto corner = geometric(2500.0, 16000.0, 30);

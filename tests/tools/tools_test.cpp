@@ -1,13 +1,17 @@
+#include "calendar_reference.h"
 #include "catalogue.h"
 #include "run_vireo.h"
 #include "vireo_tools.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+
+using namespace calendar_reference;
 
 using namespace vireo_tools;
 
@@ -153,6 +157,50 @@ TEST(Calendar, DayNumbersAndTheirInverse) {
     d = 31;
     h = 23;
     EXPECT_EQ(ihoy(&y, &m, &d, &h), 8760);
+}
+
+TEST(Calendar, DayCountsAgreeWithAnIndependentCalendarFrom1800To2300) {
+    // Python's datetime (the committed table of make_calendar_reference.py): every year's
+    // 1 January, end of February, 1 March and 31 December, every 97th day, and every day
+    // between by julian and jd2dat undoing each other.
+    const auto jdn = [](int y, int m, int d) {
+        int r = 0;
+        julian(&y, &m, &d, &r);
+        return r;
+    };
+    const auto dateOf = [](double t) {
+        int y = 0, m = 0;
+        float d = 0;
+        jd2dat(&t, &y, &m, &d);
+        return std::array<double, 3>{double(y), double(m), double(d)};
+    };
+    for (const CalendarYear& c : kCalendarYears) {
+        SCOPED_TRACE(c.year);
+        int y = c.year, one = 1, three = 3, twelve = 12, thirtyOne = 31, february = 2, lastHour = 23;
+        const int februaryDays = c.march1 - c.january1 - 31;
+        ASSERT_EQ(jdn(c.year, 1, 1), c.january1);
+        ASSERT_EQ(jdn(c.year, 2, februaryDays), c.march1 - 1);
+        ASSERT_EQ(jdn(c.year, 3, 1), c.march1);
+        ASSERT_EQ(jdn(c.year, 12, 31), c.december31);
+        ASSERT_EQ(idoy(&y, &three, &one), c.march1 - c.january1 + 1);
+        ASSERT_EQ(idoy(&y, &twelve, &thirtyOne), c.december31 - c.january1 + 1);
+        int last = februaryDays;
+        ASSERT_EQ(idoy(&y, &february, &last), 31 + februaryDays);
+        ASSERT_EQ(ihoy(&y, &twelve, &thirtyOne, &lastHour), 24 * (c.december31 - c.january1 + 1));
+        ASSERT_EQ(dateOf(c.march1 - 2 + 0.25), (std::array<double, 3>{double(c.year), 2, februaryDays + 0.25}));
+        ASSERT_EQ(dateOf(c.december31 - 1 + 0.5), (std::array<double, 3>{double(c.year), 12, 31.5}));
+    }
+    for (const CalendarDate& c : kCalendarDates) {
+        int y = c.year, m = c.month, d = c.day;
+        ASSERT_EQ(jdn(c.year, c.month, c.day), c.julianDay) << c.year << "-" << c.month << "-" << c.day;
+        ASSERT_EQ(idoy(&y, &m, &d), c.dayOfYear) << c.year << "-" << c.month << "-" << c.day;
+        ASSERT_EQ(dateOf(c.julianDay - 1 + 0.75),
+                  (std::array<double, 3>{double(c.year), double(c.month), c.day + 0.75}));
+    }
+    for (int day = kCalendarYears[0].january1; day <= std::end(kCalendarYears)[-1].december31; ++day) {
+        const auto date = dateOf(day - 1);
+        ASSERT_EQ(jdn(int(date[0]), int(date[1]), int(date[2])), day) << date[0] << "-" << date[1] << "-" << date[2];
+    }
 }
 
 namespace {

@@ -5,12 +5,18 @@
 #include "vireo_tools.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 
 using vireo_test::readFile;
@@ -104,6 +110,7 @@ TEST(Csv, FileFaultsAreCountedMessagesNamingFileAndLine) {
         {ubcsvin, {dir + "/short.csv", "1 3"}, 0, 305935, "\ti8=2\ti10=1\ti11=3"},
         {ubcsvout, {dir + "/no/such/dir/x.csv"}, 0, 305911, s0 + "/no/such/dir/x.csv"},
         {ubcsvout, {dir + "/x.csv", "x y z"}, 0, 205913, "\ti8=3"},
+        {ubcsvout, {dir + "/t ghi", "out.csv"}, 0, 205473, s0 + "/t ghi\ts1=CSVOUT\ts2=out.csv"},
     };
     for (const Case& c : cases) {
         const MessageCapture trace;
@@ -184,6 +191,102 @@ TEST(Csv, OneSeparatorPerFileAndEveryFieldReadIsANumberFromEndToEnd) {
     EXPECT_EQ(readAll(dir + "/mixed.csv", "", 2, &said), (std::vector<std::vector<float>>{{1, 2}}));
     EXPECT_EQ(said[0]["i10"], "1");
     EXPECT_EQ(said[0]["s2"], "3;4");
+}
+
+TEST(Csv, RowsAreHeldToTheirHeaderAndWrittenDecimalCommasAreNamed) {
+    const std::string dir = vireo_test::scratchDirectory("csv");
+    std::vector<vireo_test::TraceRecord> said;
+    struct Case {
+        std::string text;
+        std::vector<std::vector<float>> rows;  // given before the refusal
+        int code;
+        std::string values;  // part of the refusal's trace record
+    };
+    const std::vector<Case> cases = {
+        // Wider and narrower than the header, at the first data row and later; a comma
+        // file's row wider than its header is taken for decimal commas ("1,5" and 2).
+        {"a,b\n1,5,2\n", {}, 305471, "\ti8=2\ti10=3\ti11=2\ti12=1"},
+        {"a,b,c\n1,5\n", {}, 305470, "\ti8=2\ti10=2\ti11=3\ti12=1"},
+        {"# from the logger\na;b\n1;2\n3;4;5\n", {{1, 2}}, 305470, "\ti8=4\ti10=3\ti11=2\ti12=2"},
+        // A weather file converted with sed 's/\./,/g': every number with a fraction in two.
+        {"t,G,D\n1,0,0\n2,512,5,88,25\n", {{1, 0, 0}}, 305471, "\ti8=3\ti10=5\ti11=3\ti12=1"},
+        {"t,G,D\n0,5,120,5,40,25\n", {}, 305471, "\ti8=2\ti10=6\ti11=3"},
+        // A spreadsheet's comma file in a decimal-comma locale quotes such numbers: the field
+        // is named whole, and the advice is that of a comma file.
+        {"a,b\n\"0,5\",\"1,5\"\n", {}, 305472, "\ti8=2\ti10=1" + std::string("\ts0=") + dir + "/x.csv\ts1=CSVIN\ts2=0,5"},
+        {"a;b\n\"0,5\";\"1,5\"\n", {}, 305940, "\ts2=0,5"},
+    };
+    for (const Case& c : cases) {
+        writeFile(dir + "/x.csv", c.text);
+        EXPECT_EQ(readAll(dir + "/x.csv", "", static_cast<int>(c.rows.empty() ? 1 : c.rows[0].size()), &said), c.rows)
+            << c.text;
+        ASSERT_FALSE(said.empty()) << c.text;
+        EXPECT_EQ(said.back().code(), c.code) << c.text;
+        EXPECT_NE(said.back().line.find(c.values), std::string::npos) << said.back().line;
+    }
+    // A header that ends in a separator names no column more; quoted fields are read
+    // without their quotes, names and numbers alike.
+    for (const std::string text : {"a,b,\n1.5,-2\n3,4.25\n", "\"a\",\"b\"\n\"1.5\", -2\n3,\"4.25\"\n",
+                                   "\"wind, m/s\";b\n1.5;-2\n3;4.25\n"}) {
+        writeFile(dir + "/x.csv", text);
+        EXPECT_EQ(readAll(dir + "/x.csv", "", 2, &said), (std::vector<std::vector<float>>{{1.5f, -2}, {3, 4.25f}}))
+            << text;
+        EXPECT_EQ(said.size(), 1u) << text;  // the end of the file
+    }
+}
+
+TEST(Csv, AByteOrderMarkIsReadAsNothing) {
+    // Spreadsheet programs save "CSV UTF-8" with a byte-order mark first: the file reads
+    // exactly as without it, with a header or without (where the mark made the first data
+    // row a header), and starting again at its first row.
+    const std::string dir = vireo_test::scratchDirectory("csv");
+    for (const std::string text : {"a,b\n1,2\n3,4\n", "1,2\n3,4\n", "1;2\n3;4\n", "1 2\n3 4\n", "\"1\",2\n3,4\n"}) {
+        for (const float rule : {0.0f, 2.0f}) {
+            std::vector<std::vector<std::vector<float>>> read;
+            std::vector<std::vector<int>> codes;
+            for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+                writeFile(dir + "/x.csv", mark + text);
+                const MessageCapture trace;
+                Block in(ubcsvin, 2, {}, {rule}, {dir + "/x.csv"});
+                in.init();
+                std::vector<std::vector<float>> rows;
+                bool stop = in.IP[0] != 0;
+                for (int k = 0; k < 5 && !stop; ++k) {
+                    in.call(stop);
+                    if (!stop) rows.push_back({in.OUT[0], in.OUT[1]});
+                }
+                read.push_back(rows);
+                codes.push_back(trace.codes());
+            }
+            EXPECT_EQ(read[1], read[0]) << text << rule;
+            EXPECT_EQ(codes[1], codes[0]) << text << rule;
+            EXPECT_EQ(read[0].front(), (std::vector<float>{1, 2})) << text << rule;
+        }
+    }
+}
+
+TEST(Csv, AFileThatCannotBeOpenedIsNamedWithWhereItWasLookedForAndWhy) {
+    const std::string dir = vireo_test::scratchDirectory("csv");
+    std::filesystem::create_directories(dir + "/folder");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {dir + "/missing.csv", "there is no file " + dir + "/missing.csv"},
+        {dir + "/no/such/x.csv", "there is no folder " + dir + "/no/such"},
+        {dir + "/folder", dir + "/folder is a folder, not a file"},
+    };
+    for (const auto& [name, why] : cases) {
+        const MessageCapture trace;
+        Block in(ubcsvin, 2, {}, {}, {name});
+        in.init();
+        ASSERT_EQ(trace.codes(), std::vector<int>{305920}) << name;
+        EXPECT_EQ(trace.records()[0]["s0"], name);
+        EXPECT_EQ(trace.records()[0]["s2"], why);
+    }
+    const MessageCapture trace;
+    Block one(1, 1, [](Block& b) { b.OUT[0] = 1; });
+    Block out(ubcsvout, 2, {{&one, 1}}, {}, {dir + "/folder"});
+    out.init();
+    ASSERT_EQ(trace.codes(), std::vector<int>{305911});
+    EXPECT_EQ(trace.records()[0]["s2"], dir + "/folder is a folder, not a file");
 }
 
 TEST(Csv, ColumnListReadsOnlyTheColumnsItNamesInItsOrder) {
@@ -349,6 +452,169 @@ TEST(Csv, ASecondRunWritingTheSameFileIsRefusedAndTouchesNothing) {
     vireo_tools_run_begins();
 }
 
+// A run reads data.csv with CSVIN while a second run starts with a CSVOUT on the same
+// file: the second run is refused (a counted error naming the file) and leaves the file
+// alone, and the first reads every row; as long as the first reads, the file is held.
+TEST(Csv, ASecondRunWritingAFileARunReadsIsRefusedAndTouchesNothing) {
+    const std::string file = vireo_test::scratchDirectory("csv") + "/data.csv";
+    std::string text = "t\n";
+    for (int k = 1; k <= 30000; ++k) text += std::to_string(k) + "\n";
+    writeFile(file, text);
+    Block other(1, 1, [](Block& b) { b.OUT[0] = -1; });
+    Block reader(ubcsvin, 2, {}, {}, {file});
+    Block writer(ubcsvout, 3, {{&other, 1}}, {}, {file});
+    const MessageCapture trace;
+    vireo_tools_reset_error_count();
+    vireo_tools_run_begins();
+    reader.init();
+    vireo_tools_run_steps();
+    bool stop = false, writerStop = false;
+    int read = 0;
+    reader.call(stop), read += reader.OUT[0] == 1.0f;
+    vireo_tools_run_begins();  // the second run, 0.4 s later
+    writer.init();
+    ASSERT_EQ(writer.IP[0], 0);
+    vireo_tools_run_steps();
+    other.call(writerStop), writer.call(writerStop);
+    EXPECT_TRUE(writerStop);
+    bool last = true;
+    writer.call(last);
+    EXPECT_EQ(readFile(file), text);
+    for (int k = 2; !stop; ++k) {
+        reader.call(stop);
+        if (!stop) read += reader.OUT[0] == static_cast<float>(k);
+    }
+    EXPECT_EQ(read, 30000);
+    EXPECT_EQ(trace.codes(), (std::vector<int>{305942, 105927}));
+    EXPECT_EQ(trace.records()[0]["i3"], "3");
+    last = true;
+    reader.call(last);
+    // Let go at the last call: the file may be written again.
+    Block again(ubcsvout, 4, {{&other, 1}}, {}, {file});
+    vireo_tools_run_begins();
+    again.init();
+    vireo_tools_run_steps();
+    writerStop = false;
+    other.call(writerStop), again.call(writerStop);
+    EXPECT_FALSE(writerStop);
+    again.call(last);
+    EXPECT_EQ(readFile(file), "in1\n-1\n");
+    vireo_tools_run_begins();
+}
+
+// Another program rewrites, cuts or replaces the file CSVIN reads (an editor saving it,
+// cp over it, a run of another program): the rows read before stay the run's, and the run
+// stops with the error that says the file changed, never with a row that "has 1 fields"
+// nor with an end of the file that came early. The file is longer than the reader's
+// buffer, so the change is found where the reader fills it again; cut at that very place
+// (rows of 16 bytes) it is found at the end of the file.
+TEST(Csv, AFileChangedUnderTheReaderStopsTheRunSayingSo) {
+    const std::string dir = vireo_test::scratchDirectory("csv");
+    std::string text = "value          \n";
+    for (int k = 1; k <= 20000; ++k) {
+        char row[32];
+        std::snprintf(row, sizeof row, "%015d\n", k);  // 16 bytes a row
+        text += row;
+    }
+    const std::string file = dir + "/data.csv";
+    const auto rewriteInPlace = [&](const std::string& with) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        ASSERT_EQ(::write(fd, with.data(), with.size()), static_cast<ssize_t>(with.size()));
+        ::close(fd);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"rewritten shorter in place", [&] { rewriteInPlace(text.substr(0, 100000)); }},
+        {"cut where the reader's buffer ends", [&] { ASSERT_EQ(::truncate(file.c_str(), 65536), 0); }},
+        {"written over with its old times put back (cp -p)",
+         [&] {
+             struct stat before {};
+             ::stat(file.c_str(), &before);
+             std::string other = text;
+             other.replace(200000, 15, "000000000000007");
+             rewriteInPlace(other);
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+         }},
+        {"replaced (a new file renamed over it)",
+         [&] {
+             writeFile(dir + "/new.csv", text);
+             std::filesystem::rename(dir + "/new.csv", file);
+         }},
+        {"grown", [&] { std::ofstream(file, std::ios::app) << "000000000020001\n"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(file, text);
+        const MessageCapture trace;
+        vireo_tools_reset_error_count();
+        Block reader(ubcsvin, 2, {}, {}, {file});
+        vireo_tools_run_begins();
+        reader.init();
+        vireo_tools_run_steps();
+        bool stop = false;
+        int rows = 0;
+        reader.call(stop), rows += !stop;
+        c.change();
+        while (!stop) reader.call(stop), rows += !stop;
+        bool last = true;
+        reader.call(last);
+        ASSERT_EQ(trace.codes(), std::vector<int>{305693});
+        EXPECT_EQ(trace.records()[0]["s0"], file);
+        EXPECT_EQ(trace.records()[0]["i8"], std::to_string(rows + 1));  // the line last read: the header and the rows
+        EXPECT_LT(rows, 20000);
+        EXPECT_EQ(vireo_tools_error_count(), 1);
+    }
+    vireo_tools_run_begins();
+}
+
+// Another program removes the file CSVOUT writes (or its folder), moves it, or cuts it
+// during the run: the rows that followed would go where no name leads, or among bytes
+// that are not the block's. Said at the next write-out, and the run stops.
+TEST(Csv, AResultFileTakenAwayDuringTheRunStopsTheRunSayingSo) {
+    const std::string dir = vireo_test::scratchDirectory("csv");
+    float value = 0;
+    Block counter(1, 1, [&](Block& b) { b.OUT[0] = ++value; });
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> change;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"removed", [](const std::string& f) { std::filesystem::remove(f); }, "removed (or its folder)"},
+        {"folder removed", [](const std::string& f) { std::filesystem::remove_all(std::filesystem::path(f).parent_path()); },
+         "removed (or its folder)"},
+        {"moved", [](const std::string& f) { std::filesystem::rename(f, f + ".old"); }, "moved or replaced"},
+        {"cut", [](const std::string& f) { std::filesystem::resize_file(f, 2); }, "cut or written to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = dir + "/" + c.what + "/out.csv";
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        const MessageCapture trace;
+        vireo_tools_reset_error_count();
+        Block out(ubcsvout, 2, {{&counter, 1}}, {}, {file});
+        vireo_tools_run_begins();
+        out.init();
+        vireo_tools_run_steps();
+        bool stop = false;
+        counter.call(stop), out.call(stop);
+        c.change(file);
+        usleep(600000);  // the next row is written out at once
+        counter.call(stop), out.call(stop);
+        EXPECT_TRUE(stop);
+        bool last = true;
+        out.call(last);
+        ASSERT_EQ(trace.codes(), std::vector<int>{305694});
+        EXPECT_EQ(trace.records()[0]["s0"], file);
+        EXPECT_EQ(trace.records()[0]["s2"], c.said);
+    }
+    vireo_tools_run_begins();
+}
+
 // Rows are held and written out in blocks, but never longer than a step after the last
 // write-out is half a second old, and at once when a library ends the process or the run
 // pauses.
@@ -466,4 +732,12 @@ TEST(Csv, ChecksRefusalsAndFullFilesLeaveEveryFileWhole) {
         EXPECT_GT(row.size(), row.find(',') + 1);
     }
     EXPECT_GT(count, 500);
+    // Every row: the one of each step before the step that ended it (its sixth output,
+    // as 404902 gives the calendar's outputs).
+    const auto named = std::find_if(ended.trace.begin(), ended.trace.end(), [](auto& t) { return t.code() == 404902; });
+    ASSERT_NE(named, ended.trace.end());
+    std::istringstream time((*named)["s3"].substr((*named)["s3"].find("gives ") + 6));
+    std::string field;
+    for (int k = 0; k < 6; ++k) std::getline(time, field, ',');
+    EXPECT_EQ(count, std::stoi(field) - 1) << (*named)["s3"];
 }

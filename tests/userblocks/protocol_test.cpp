@@ -1,5 +1,6 @@
 // Identities and the run-time protocol of the user blocks, driven the way the engine
 // drives them (harness.h), with the links wired as the sort wires them.
+#include "../tools/calendar_reference.h"
 #include "harness.h"
 #include "vireo_tools.h"
 
@@ -9,6 +10,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+
+using namespace calendar_reference;
 
 namespace {
 
@@ -29,7 +33,7 @@ TEST(UserBlocks, IdentitiesAndComponentLine) {
     const Expected expected[] = {
         {ubcalendar, {1, 0, 4, 8, 13, 0, 3, 6, 6, 0, 0, 2}, "CALENDAR"},
         {ubcsvout, {1, 1, 100, 0, 12, 0, 1, 0, 0, 1, 2, 3}, "CSVOUT"},
-        {ubcsvin, {1, 0, 0, 20, 38, 0, 3, 0, 1, 1, 2, 3}, "CSVIN"},
+        {ubcsvin, {1, 0, 0, 20, 39, 0, 3, 0, 1, 1, 2, 3}, "CSVIN"},
         {ubconst, {1, 0, 0, 20, 10, 0, 0, 1, 20, 0, 0, 1}, "CONST"},
         {ublooptop, {1, 1, 2, 2, 11, 0, 0, 0, 1, 0, 0, -4}, "LOOPTOP"},
         {ubloopctl, {1, 1, 1, 3, 12, 1, 0, 2, 2, 0, 0, 4}, "LOOPCTL"},
@@ -78,6 +82,44 @@ TEST(Calendar, FreeTimerStepsThroughALeapYearHourByHour) {
     EXPECT_EQ(rows[1416][2], 29.0f);
     EXPECT_EQ(cal.lastCalls, 1);  // the end it asked for is not withdrawn
     EXPECT_EQ(rec.lastCalls, 1);
+}
+
+TEST(Calendar, DayStepsFrom1800To2300MeetAnIndependentCalendar) {
+    // A free timer from 1 January 1800 in steps of a day to 31 December 2300, held to
+    // Python's datetime (the committed table of tests/tools/make_calendar_reference.py) on
+    // every day the table names: each year's 1 January, end of February, 1 March and 31
+    // December, and every 97th day.
+    struct Expected {
+        int year, month, day, dayOfYear;
+    };
+    std::map<int, Expected> named;
+    for (const CalendarYear& c : kCalendarYears) {
+        named[c.january1] = {c.year, 1, 1, 1};
+        named[c.march1 - 1] = {c.year, 2, c.march1 - c.january1 - 31, c.march1 - c.january1};
+        named[c.march1] = {c.year, 3, 1, c.march1 - c.january1 + 1};
+        named[c.december31] = {c.year, 12, 31, c.december31 - c.january1 + 1};
+    }
+    for (const CalendarDate& c : kCalendarDates) named[c.julianDay] = {c.year, c.month, c.day, c.dayOfYear};
+    const int first = kCalendarYears[0].january1, last = std::end(kCalendarYears)[-1].december31;
+    Block cal(ubcalendar, 1, {}, {1800, 1, 1, 12, float(last - first + 1), 24});
+    // Five centuries are more than a run usually covers: warned of, and run as given.
+    ASSERT_EQ(cal.init(), 209610);
+    bool stop = false;
+    std::size_t checked = 0;
+    for (int day = first; day <= last; ++day) {
+        cal.call(stop);
+        ASSERT_FALSE(stop);
+        const auto expected = named.find(day);
+        if (expected == named.end()) continue;
+        const Expected& e = expected->second;
+        ASSERT_EQ(std::vector<float>(cal.OUT.begin(), cal.OUT.begin() + 5),
+                  (std::vector<float>{float(e.year), float(e.month), float(e.day), 12, float(e.dayOfYear)}))
+            << "step " << day - first + 1;
+        ++checked;
+    }
+    EXPECT_EQ(checked, named.size());
+    cal.call(stop);
+    EXPECT_TRUE(stop);
 }
 
 TEST(Calendar, FractionalStepsCrossDayAndYearWithoutDrift) {

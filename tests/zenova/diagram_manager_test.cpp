@@ -16,6 +16,8 @@
 #include <sstream>
 #include <utility>
 
+#include <unistd.h>
+
 using namespace zenova;
 using namespace zenova_test;
 
@@ -136,8 +138,13 @@ private slots:
         QVERIFY(!f3().isVisible());
     }
 
+    // Asked first; then written into the file itself, which a second name (a hard link)
+    // shows as well.
     void overwriteAsksFirst() {
         write("alps.ssd", "old");
+        QCOMPARE(::link(QFile::encodeName(w->path("alps.ssd")).constData(),
+                        QFile::encodeName(w->path("alps-too.ssd")).constData()),
+                 0);
         startAndSave();
         save("alps.ssd");
         QCOMPARE(w->dialogs.calls.size(), 1);
@@ -148,6 +155,7 @@ private slots:
         w->dialogs.answers = {MessageButton::ok};
         save("alps");
         QVERIFY(w->fileBytes("alps.ssd").startsWith("Belgium (Brussels)\r\n"));
+        QCOMPARE(w->fileBytes("alps-too.ssd"), w->fileBytes("alps.ssd"));
         QVERIFY(!f3().isVisible());
     }
 

@@ -173,6 +173,14 @@ private slots:
         QCOMPARE(pattern, QString("#..#..#..#.."));
         const int hours = w->label("Label83")->text().toInt();
         QVERIFY(hours > 1500 && hours < 4380);
+        // The sun's readouts are taken on the wall, not on the horizon (at 2:30 p.m. the sun
+        // stands about 56 degrees over the horizon but 23 over the wall), and say so.
+        QCOMPARE(w->label("Label57")->text(), QString::fromUtf8("22.71 \u00b0"));
+        QCOMPARE(w->label("Label57Caption")->text(), QString("Elevation above surface"));
+        QCOMPARE(w->label("Label59Caption")->text(), QString("Azimuth in surface plane"));
+        for (const char* name : {"Label57", "Label57Caption", "Label59", "Label59Caption"}) {
+            QVERIFY2(w->label(name)->toolTip().contains("for a tilted one it is not"), name);
+        }
     }
 
     void startRunsThePendingLeave() {

@@ -174,7 +174,9 @@ TEST(LocationList, FieldsFillTheirColumns) {
     odd.latitudeText = "2.5";
     odd.timeLagText = "0.5";
     odd.status = "ok";
-    EXPECT_EQ(saved({{odd}}), "1\r\n  1  Odd                                         1.5       2.5    0.5  ok\r\n");
+    LocationTable oddTable;
+    oddTable.records = {odd};
+    EXPECT_EQ(saved(oddTable), "1\r\n  1  Odd                                         1.5       2.5    0.5  ok\r\n");
 }
 
 TEST(LocationList, TrailingBlanksOnly) {
@@ -187,21 +189,32 @@ TEST(LocationList, TrailingBlanksOnly) {
     EXPECT_EQ(padLeft("12345678", 7), "2345678");
 }
 
-// Each rule for a line that does not follow the columns, and one message for all of them.
-TEST(LocationList, MalformedLinesArePassedOverAndNamed) {
+// Each rule for a line that does not follow the columns, and one message for all of them;
+// every such line, and text beyond a record's columns, is written back where it stood.
+TEST(LocationList, MalformedLinesAreNamedAndKeptWhereTheyStood) {
     const LocationLoad l = load(golden("locations/malformed.lst"));
     EXPECT_EQ(saved(l.table), golden("locations/malformed-rewritten.lst"));
     EXPECT_EQ(l.table.records[1].status, "  ");  // the short line padded
-    const std::vector<PassedOverLine> expected{{5, LineFault::longitude},   {6, LineFault::latitude},
-                                               {7, LineFault::timeLag},     {8, LineFault::longitude},
-                                               {9, LineFault::recordNumber}, {10, LineFault::recordNumber}};
+    EXPECT_EQ(l.table.records[2].rest, "   trailing text is not read");
+    const std::vector<PassedOverLine> expected{{5, LineFault::longitude},
+                                               {6, LineFault::latitude},
+                                               {7, LineFault::timeLag},
+                                               {8, LineFault::longitude},
+                                               {9, LineFault::recordNumber}};
     EXPECT_EQ(l.report.passedOver, expected);
     EXPECT_EQ(l.report.announced, 12);
-    EXPECT_EQ(l.report.recordLinesPresent, 10u);
+    EXPECT_EQ(l.report.linesPresent, 9u);  // the blank line holds nothing
     EXPECT_EQ(describeLoadReport(l.report, "Loc_def.lst"),
-              "Parts of the location list \"Loc_def.lst\" were passed over: line 1 announces 12 records, but only 10 "
-              "lines follow; lines passed over: 5 (longitude), 6 (latitude), 7 (time lag), 8 (longitude), 9 (no "
-              "record number), 10 (no record number). They are left out when the list is next written.");
+              "The location list \"Loc_def.lst\" does not keep to its format: line 1 counts 12 records, but 9 lines "
+              "follow, all of which were read; lines that do not read as records: 5 (longitude), 6 (latitude), 7 "
+              "(time lag), 8 (longitude), 9 (no record number). When the list is written, line 1 gets the right count "
+              "and the lines not shown are kept in it as they stand, where they stand: nothing in it is lost.");
+    // Written and read again: the same table, and only the faulty lines are told.
+    const LocationLoad again = load(saved(l.table));
+    EXPECT_EQ(saved(again.table), saved(l.table));
+    EXPECT_EQ(again.table.kept, l.table.kept);
+    EXPECT_EQ(again.report.passedOver.size(), 5u);
+    EXPECT_EQ(again.report.announced, 9);
     // LF alone reads the same.
     std::string lf = golden("locations/malformed.lst");
     for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) {
@@ -210,30 +223,32 @@ TEST(LocationList, MalformedLinesArePassedOverAndNamed) {
     EXPECT_EQ(load(lf).table, l.table);
 }
 
-TEST(LocationList, CountsThatDisagreeWithTheLines) {
-    const std::string full = golden("locations/capacity-250.lst");
-    // More than 250 good records: the first 250 are read.
-    std::string more = full;
-    more.replace(0, 3, "253");
-    for (const char* n : {"251", "252", "253"}) {
-        more += std::string(n) + "  " + name40(std::string("Extra ") + n) + "   1.00      1.00    1.0  ok\r\n";
-    }
-    const LocationLoad over = load(more);
-    EXPECT_EQ(over.table, load(full).table);
-    EXPECT_EQ(over.report.beyondCapacity, 3u);
-    EXPECT_NE(describeLoadReport(over.report, "x").find("3 records beyond the 250 the list can hold were not read"),
-              std::string::npos);
-    // A count below the lines: the rest is not read, and the message says so (blank lines
-    // at the end are no loss).
-    std::string fewer = golden("locations/abc.lst");
+// A count that disagrees with the lines is the file's fault: every line after it is read,
+// and a list written from the table holds all that the file held.
+TEST(LocationList, CountsThatDisagreeWithTheLinesLoseNothing) {
+    const std::string abc = golden("locations/abc.lst");
+    // A count below the lines (the shipped list's 58 records under a count of 10 alike).
+    std::string fewer = abc;
     fewer[0] = '2';
-    fewer += "\r\n   \r\n";
-    const LocationLoad short2 = load(fewer);
-    EXPECT_EQ(short2.table.records.size(), 2u);
-    EXPECT_EQ(short2.report.linesAfterRecords, 1u);
-    EXPECT_NE(describeLoadReport(short2.report, "x").find("1 lines after the counted records were not read"),
+    const LocationLoad short2 = load(fewer + "\r\n   \r\n");
+    EXPECT_EQ(short2.table, table("abc.lst"));
+    EXPECT_EQ(saved(short2.table), abc);
+    EXPECT_EQ(describeLoadReport(short2.report, "x"),
+              "The location list \"x\" does not keep to its format: line 1 counts 2 records, but 3 lines follow, all "
+              "of which were read. When the list is written, line 1 gets the right count: nothing in it is lost.");
+    // A count above them.
+    std::string more = abc;
+    more[0] = '7';
+    EXPECT_EQ(saved(load(more).table), abc);
+    EXPECT_EQ(saved(load("99999999999999999999999  \r\n" + abc.substr(3)).table),
+              "3  \r\n" + abc.substr(3));  // what followed the count stays too
+    // No count line at all: line 1 is a record.
+    const LocationLoad uncounted = load(abc.substr(3));
+    EXPECT_TRUE(uncounted.report.recordOnLine1);
+    EXPECT_EQ(saved(uncounted.table), abc);
+    EXPECT_NE(describeLoadReport(uncounted.report, "x").find("line 1 holds a record where the record count belongs"),
               std::string::npos);
-    // No count at all, an empty file, a negative count: no records, reported.
+    // No count and no record: the lines are kept under a count line.
     for (const std::string& bytes : {std::string("abc\r\n  1  A"), std::string(), std::string("-3\r\n")}) {
         const LocationLoad none = load(bytes);
         EXPECT_TRUE(none.table.records.empty());
@@ -241,10 +256,29 @@ TEST(LocationList, CountsThatDisagreeWithTheLines) {
         EXPECT_NE(describeLoadReport(none.report, "Loc_def.lst").find("line 1 holds no record count"),
                   std::string::npos);
     }
-    // A huge count reads what is there.
-    const LocationLoad huge = load("99999999999999999999999  \r\n" + full.substr(full.find('\n') + 1, 75));
-    EXPECT_EQ(huge.table.records.size(), 1u);
-    EXPECT_EQ(describeLoadReport(load(full).report, "x"), "");
+    EXPECT_EQ(saved(load("abc\r\n  1  A").table), "2\r\nabc\r\n  1  A\r\n");
+    EXPECT_EQ(describeLoadReport(load(abc).report, "x"), "");
+
+    // More than 250 good records: the first 250 are the table, the rest stay in the file, and
+    // a deletion makes room for the first of them where it stands.
+    const std::string full = golden("locations/capacity-250.lst");
+    std::string over = full;
+    over.replace(0, 3, "253");
+    for (const char* n : {"251", "252", "253"}) {
+        over += std::string(n) + "  " + name40(std::string("Extra ") + n) + "   1.00      1.00    1.0  ok\r\n";
+    }
+    LocationLoad l = load(over);
+    EXPECT_EQ(l.table.records, load(full).table.records);
+    EXPECT_EQ(l.report.beyondCapacity, 3u);
+    EXPECT_NE(describeLoadReport(l.report, "x").find("3 records beyond the 250 the list can hold, which are not shown"),
+              std::string::npos);
+    EXPECT_EQ(saved(l.table), over);
+    EXPECT_EQ(insertLocation(l.table, storedRecord("New", "1.00", "1.00", "1.0")), TableChange::capacityReached);
+    ASSERT_EQ(deleteLocation(l.table, 0), TableChange::done);
+    ASSERT_EQ(l.table.records.size(), kMaxLocations);
+    EXPECT_EQ(l.table.records.back().name, name40("Extra 251"));
+    EXPECT_EQ(l.table.kept.size(), 2u);
+    EXPECT_EQ(load(saved(l.table)).table.records, l.table.records);
 }
 
 // Two windows on one list: the names this one inserted, edited or deleted take its version
@@ -253,7 +287,8 @@ TEST(LocationList, ChangesOfTwoWindowsMergeByName) {
     const auto place = [](const std::string& name, const char* lon) { return storedRecord(name, lon, "1.00", "1.0"); };
     LocationRecord shipped = place("Shipped", "5.00");
     shipped.status = std::string(kShippedStatus);
-    const LocationTable base{{place("A", "1.00"), place("B", "2.00"), shipped}};
+    LocationTable base;
+    base.records = {place("A", "1.00"), place("B", "2.00"), shipped};
     using Change = std::function<void(LocationTable&)>;
     const auto insert = [&](const char* name, const char* lon) -> Change {
         return [=](LocationTable& t) { EXPECT_EQ(insertLocation(t, place(name, lon)), TableChange::done); };

@@ -160,7 +160,7 @@ private slots:
             Windows bad({1920, 1080}, list({record(1, "Good", "1.00", "2.00", "3.0", "no"),
                                             record(2, "Bad", "1.00", "95.00", "3.0", "ok")}));
             QCOMPARE(bad.dialogs.calls.size(), 1);
-            QVERIFY(bad.dialogs.calls[0].request.text.contains("lines passed over: 3 (latitude)"));
+            QVERIFY(bad.dialogs.calls[0].request.text.contains("lines that do not read as records: 3 (latitude)"));
             QVERIFY(bad.dialogs.calls[0].request.text.contains(bad.path("Loc_def.lst")));
             QCOMPARE(bad.form4().table().records.size(), 1u);
             QCOMPARE(bad.edit("Edit3")->text(), QString("Good"));
@@ -444,6 +444,111 @@ private slots:
         second.reset();
     }
 
+    void unreadLinesSurviveAPost_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QString>("told");
+        const QByteArray shipped = shippedLocationList();
+        QTest::newRow("58 records under a count of 10")
+            << QByteArray(shipped).replace(0, 2, "10") << 58 << "line 1 counts 10 records, but 58 lines follow";
+        QByteArray abc = shipped;
+        qsizetype line11 = 0;
+        for (int i = 0; i < 10; ++i) {
+            line11 = abc.indexOf("\r\n", line11) + 2;
+        }
+        abc.replace(line11 + 56, 6, "   abc");  // the latitude's columns
+        QTest::newRow("a latitude \"abc\"") << abc << 57 << "lines that do not read as records: 11 (latitude)";
+    }
+
+    // A list from elsewhere with a count that does not fit its records, or with a line that
+    // does not read: a post of a new place keeps every record and that line as it stood, and
+    // the message at start-up says so.
+    void unreadLinesSurviveAPost() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, records);
+        QFETCH(QString, told);
+        Windows other({1920, 1080}, bytes);
+        QCOMPARE(other.dialogs.calls.size(), 1);
+        const QString message = shown(other.dialogs.calls[0].request);
+        QVERIFY2(message.contains(told) && message.endsWith("nothing in it is lost.|information|ok|ok"),
+                 qPrintable(message));
+        QCOMPARE(other.form4().table().records.size(), std::size_t(records));
+        other.form1().SpeedButton1Click();
+        TForm4& f = other.form4();
+        f.TabbedNotebook1->setCurrentIndex(1);
+        f.addieren->click();
+        retype(f.Edit2, "Home");
+        retype(f.Edit3, "7.5");
+        retype(f.Edit4, "-45");
+        retype(f.Edit5, "-3");
+        f.uebergeben->click();
+        QCOMPARE(other.dialogs.calls.size(), 1);
+        QCOMPARE(other.fileBytes("Loc_def.lst"),
+                 bytes.replace(0, 2, "59") + record(59, "Home", "7.50", "-45.00", "-3.0", "ok"));
+        QCOMPARE(f.table().records.size(), std::size_t(records + 1));
+    }
+
+    // A list under two names (a hard link, here in two folders) is one file: a post through
+    // either name shows under both, posts through the two names merge as through one, and a
+    // failed write leaves both as they were. A copy of the old list that a write cut off
+    // left behind is named at the next start.
+    void hardLinkedListIsWrittenThrough() {
+        QTemporaryDir elsewhere;
+        const QString second = elsewhere.filePath("Loc_def.lst");
+        QCOMPARE(::link(QFile::encodeName(w->path("Loc_def.lst")).constData(), QFile::encodeName(second).constData()),
+                 0);
+        const auto bytesOf = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const auto post = [](TForm4& f, const char* name) {
+            f.TabbedNotebook1->setCurrentIndex(1);
+            f.addieren->click();
+            retype(f.Edit2, name);
+            retype(f.Edit3, "1");
+            retype(f.Edit4, "2");
+            retype(f.Edit5, "3");
+            f.uebergeben->click();
+        };
+        w->form1().SpeedButton1Click();
+        post(f4(), "Home");
+        QByteArray expected = shippedLocationList().replace(0, 2, "59") +
+                              record(59, "Home", "1.00", "2.00", "3.0", "ok");
+        QCOMPARE(bytesOf(second), expected);
+
+        auto there = std::make_unique<ZenovaApplication>(w->services(), elsewhere.path());
+        there->form1().SpeedButton1Click();
+        post(there->form4(), "Cabin");
+        post(f4(), "Delta");
+        expected.replace(0, 2, "61");
+        expected += record(60, "Cabin", "1.00", "2.00", "3.0", "ok") + record(61, "Delta", "1.00", "2.00", "3.0", "ok");
+        QCOMPARE(w->fileBytes("Loc_def.lst"), expected);
+        QCOMPARE(bytesOf(second), expected);
+        QVERIFY(w->dialogs.calls.isEmpty());
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(second).constData(), &status), 0);
+        QCOMPARE(status.st_nlink, nlink_t(2));
+
+        // The new list's first bytes written, the next refused: the old list is put back.
+        withWriteFault(WriteFault::fileSizeLimit, second, rlim_t(expected.size() + 10),
+                       [&] { post(there->form4(), "Echo"); });
+        QCOMPARE(w->dialogs.calls.size(), 1);
+        const QString& message = w->dialogs.calls[0].request.text;
+        QVERIFY2(message.startsWith('"' + second + "\" could not be written (") &&
+                     message.endsWith("The file was left as it was."),
+                 qPrintable(message));
+        QCOMPARE(bytesOf(second), expected);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Loc_def.lst"});
+        there.reset();
+
+        const QString copy = w->path("Loc_def.lst.old-x7Kq2Z");
+        QFile::copy(w->path("Loc_def.lst"), copy);
+        w->restart();
+        QCOMPARE(w->dialogs.calls.size(), 1);
+        QVERIFY2(w->dialogs.calls[0].request.text.startsWith('"' + copy + "\" holds the location list as it stood"),
+                 qPrintable(w->dialogs.calls[0].request.text));
+    }
+
     // A post waits while another window writes into the list's folder, and then looks at what
     // that one wrote: two posts cannot cross between a look at the list and its write.
     void oneWriterAtATime() {
@@ -459,12 +564,34 @@ private slots:
             });
         });
         QThread::msleep(50);  // time enough for a post that does not wait to look at the list
-        const QString error = writeWholeFile(list, "theirs");
+        const QString error = writeWholeFile(list, "theirs").error;
         ::close(folder);
         post.join();
         QVERIFY(error.isEmpty());
         QCOMPARE(seen, QByteArray("theirs"));
         QCOMPARE(w->fileBytes("Loc_def.lst"), QByteArray("theirsmine"));
+
+        // A list of two names in two folders: the other window, writing through the other
+        // name, holds the file itself.
+        QTemporaryDir elsewhere;
+        const QString second = elsewhere.filePath("Loc_def.lst");
+        QCOMPARE(::link(QFile::encodeName(list).constData(), QFile::encodeName(second).constData()), 0);
+        const int file = ::open(QFile::encodeName(list).constData(), O_RDONLY);
+        QVERIFY(file >= 0);
+        QCOMPARE(::flock(file, LOCK_EX), 0);
+        std::thread through([&] {
+            replaceFile(second, [&](const FileStamp& now) -> std::optional<QByteArray> {
+                seen = now.bytes;
+                return now.bytes + "+mine";
+            });
+        });
+        QThread::msleep(50);
+        const QString otherError = writeWholeFile(list, "theirs again").error;
+        ::close(file);
+        through.join();
+        QVERIFY(otherError.isEmpty());
+        QCOMPARE(seen, QByteArray("theirs again"));
+        QCOMPARE(w->fileBytes("Loc_def.lst"), QByteArray("theirs again+mine"));
     }
 
     // Two records of one name from a file: each entry stands for its own record.

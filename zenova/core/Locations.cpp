@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <istream>
 #include <iterator>
+#include <limits>
 #include <ostream>
 
 namespace zenova {
@@ -43,15 +44,24 @@ bool inRange(std::string_view text, double limit) {
     return value && *value >= -limit && *value <= limit;
 }
 
-// The leading count of line 1: blanks skipped, digits, the rest of the line ignored.
-std::optional<long long> readCount(std::string_view line) {
+struct Count {
+    long long value = 0;
+    std::string_view rest;  // what follows the digits
+};
+
+// The leading count of line 1: blanks skipped, digits, the rest of the line kept aside.
+std::optional<Count> readCount(std::string_view line) {
     line = skipBlanks(line);
-    long long count = 0;
+    Count count;
     std::size_t digits = 0;
     for (; digits < line.size() && line[digits] >= '0' && line[digits] <= '9'; ++digits) {
-        count = std::min(count * 10 + (line[digits] - '0'), kCountCap);
+        count.value = std::min(count.value * 10 + (line[digits] - '0'), kCountCap);
     }
-    return digits > 0 ? std::optional<long long>(count) : std::nullopt;
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    count.rest = line.substr(digits);
+    return count;
 }
 
 // One record line, or the reason it is passed over.
@@ -67,7 +77,8 @@ std::optional<LocationRecord> readRecord(std::string_view line, LineFault& fault
         fault = LineFault::recordNumber;
         return std::nullopt;
     }
-    const std::string rest = padRight(line.substr(digits), kRecordTail);
+    const std::string_view after = line.substr(digits);
+    const std::string rest = padRight(after, kRecordTail);
     std::size_t at = kGapAfterNumber;
     const auto take = [&rest, &at](std::size_t width, std::size_t gap = 0) {
         std::string field = rest.substr(at, width);
@@ -81,6 +92,7 @@ std::optional<LocationRecord> readRecord(std::string_view line, LineFault& fault
     r.latitudeText = take(kLatitudeWidth, kGapAfterLatitude);
     r.timeLagText = take(kTimeLagWidth, kGapAfterTimeLag);
     r.status = take(kStatusWidth);
+    r.rest = after.size() > kRecordTail ? std::string(after.substr(kRecordTail)) : std::string();
     if (!inRange(r.longitudeText, 180.0)) {
         fault = LineFault::longitude;
     } else if (!inRange(r.latitudeText, 90.0)) {
@@ -158,8 +170,8 @@ LocationRecord storedRecord(std::string_view name, std::string_view longitude, s
 }
 
 bool LocationLoadReport::clean() const {
-    return !countUnreadable && passedOver.empty() && beyondCapacity == 0 && linesAfterRecords == 0 &&
-           recordLinesPresent >= static_cast<std::size_t>(std::max(0LL, announced));
+    return !countUnreadable && passedOver.empty() && beyondCapacity == 0 &&
+           static_cast<long long>(linesPresent) == announced;
 }
 
 LocationLoad loadLocations(std::istream& in) {
@@ -167,76 +179,115 @@ LocationLoad loadLocations(std::istream& in) {
     const std::vector<std::string_view> lines = textLines(text);
     LocationLoad load;
     LocationLoadReport& report = load.report;
-    const std::optional<long long> count = lines.empty() ? std::nullopt : readCount(lines.front());
-    report.countUnreadable = !count;
-    report.announced = count.value_or(0);
-    const std::size_t available = lines.empty() ? 0 : lines.size() - 1;
-    report.recordLinesPresent = static_cast<std::size_t>(std::min<long long>(report.announced, available));
-    for (std::size_t i = 1; i <= report.recordLinesPresent; ++i) {
-        LineFault fault{};
+    LocationTable& table = load.table;
+    if (lines.empty()) {
+        report.countUnreadable = true;
+        return load;
+    }
+    // A count that disagrees with the lines is the file's fault: every line is read, and the
+    // count is only what line 1 holds. A line 1 that reads as a record lost its count line.
+    LineFault fault{};
+    const bool recordFirst = readRecord(lines.front(), fault).has_value();
+    const std::optional<Count> count = recordFirst ? std::nullopt : readCount(lines.front());
+    std::size_t first = 1;
+    if (count) {
+        report.announced = count->value;
+        table.countRest = std::string(count->rest);
+    } else {
+        report.countUnreadable = true;
+        report.recordOnLine1 = recordFirst;
+        first = 0;
+    }
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        if (skipBlanks(lines[i]).empty()) {
+            continue;  // nothing to keep
+        }
+        ++report.linesPresent;
         std::optional<LocationRecord> record = readRecord(lines[i], fault);
-        if (!record) {
-            report.passedOver.push_back({static_cast<int>(i + 1), fault});
-        } else if (load.table.records.size() == kMaxLocations) {
+        if (record && table.records.size() < kMaxLocations) {
+            table.records.push_back(std::move(*record));
+            continue;
+        }
+        if (record) {
             ++report.beyondCapacity;
         } else {
-            load.table.records.push_back(std::move(*record));
+            report.passedOver.push_back({static_cast<int>(i + 1), fault});
         }
-    }
-    for (std::size_t i = report.recordLinesPresent + 1; i < lines.size(); ++i) {
-        report.linesAfterRecords += skipBlanks(lines[i]).empty() ? 0 : 1;
+        table.kept.push_back({table.records.size(), std::string(lines[i])});
     }
     return load;
 }
 
 void saveLocations(std::ostream& out, const LocationTable& table) {
-    out << table.records.size() << "\r\n";
-    int k = 0;
-    for (const LocationRecord& r : table.records) {
+    out << table.records.size() + table.kept.size() << table.countRest << "\r\n";
+    // A record's number is its line's place after the count, which the kept lines share: a
+    // file whose lines all stay keeps its numbers.
+    int line = 0;
+    std::size_t kept = 0;
+    const auto keptLinesUpTo = [&](std::size_t records) {
+        for (; kept < table.kept.size() && table.kept[kept].after <= records; ++kept, ++line) {
+            out << table.kept[kept].text << "\r\n";
+        }
+    };
+    for (std::size_t i = 0; i < table.records.size(); ++i) {
+        keptLinesUpTo(i);
+        const LocationRecord& r = table.records[i];
         char number[16];
-        std::snprintf(number, sizeof number, "%3d", ++k);
+        std::snprintf(number, sizeof number, "%3d", ++line);
         // Fields are written at their widths whatever they hold, so every line keeps its
         // columns.
         out << number << "  " << padRight(r.name, kNameWidth) << padLeft(r.longitudeText, kLongitudeWidth) << "    "
             << padLeft(r.latitudeText, kLatitudeWidth) << "  " << padLeft(r.timeLagText, kTimeLagWidth) << "  "
-            << padRight(r.status, kStatusWidth) << "\r\n";
+            << padRight(r.status, kStatusWidth) << r.rest << "\r\n";
     }
+    keptLinesUpTo(std::numeric_limits<std::size_t>::max());
 }
 
 std::string describeLoadReport(const LocationLoadReport& report, std::string_view fileName) {
     if (report.clean()) {
         return {};
     }
+    const auto lines = [](long long n) { return std::to_string(n) + (n == 1 ? " line" : " lines"); };
     std::vector<std::string> parts;
-    if (report.countUnreadable) {
-        parts.push_back("line 1 holds no record count, so no record was read");
-    } else if (report.recordLinesPresent < static_cast<std::size_t>(report.announced)) {
-        parts.push_back("line 1 announces " + std::to_string(report.announced) + " records, but only " +
-                        std::to_string(report.recordLinesPresent) + " lines follow");
+    std::vector<std::string> onWriting;
+    if (report.recordOnLine1) {
+        parts.push_back("line 1 holds a record where the record count belongs; it was read as a record");
+        onWriting.push_back("a line with the count is put first");
+    } else if (report.countUnreadable) {
+        parts.push_back("line 1 holds no record count");
+        onWriting.push_back("a line with the count is put first");
+    } else if (static_cast<long long>(report.linesPresent) != report.announced) {
+        parts.push_back("line 1 counts " + std::to_string(report.announced) + " records, but " +
+                        lines(static_cast<long long>(report.linesPresent)) + " follow, all of which were read");
+        onWriting.push_back("line 1 gets the right count");
     }
     if (!report.passedOver.empty()) {
-        std::string lines = "lines passed over:";
+        std::string named = "lines that do not read as records:";
         for (std::size_t i = 0; i < report.passedOver.size() && i < kLinesNamed; ++i) {
             const PassedOverLine& p = report.passedOver[i];
-            lines += (i == 0 ? " " : ", ") + std::to_string(p.line) + " (" + std::string(faultName(p.fault)) + ")";
+            named += (i == 0 ? " " : ", ") + std::to_string(p.line) + " (" + std::string(faultName(p.fault)) + ")";
         }
         if (report.passedOver.size() > kLinesNamed) {
-            lines += " and " + std::to_string(report.passedOver.size() - kLinesNamed) + " more";
+            named += " and " + std::to_string(report.passedOver.size() - kLinesNamed) + " more";
         }
-        parts.push_back(lines);
+        parts.push_back(named);
     }
     if (report.beyondCapacity > 0) {
         parts.push_back(std::to_string(report.beyondCapacity) + " records beyond the " +
-                        std::to_string(kMaxLocations) + " the list can hold were not read");
+                        std::to_string(kMaxLocations) + " the list can hold, which are not shown");
     }
-    if (report.linesAfterRecords > 0) {
-        parts.push_back(std::to_string(report.linesAfterRecords) + " lines after the counted records were not read");
+    if (!report.passedOver.empty() || report.beyondCapacity > 0) {
+        onWriting.push_back("the lines not shown are kept in it as they stand, where they stand");
     }
-    std::string message = "Parts of the location list \"" + std::string(fileName) + "\" were passed over: ";
+    std::string message = "The location list \"" + std::string(fileName) + "\" does not keep to its format: ";
     for (std::size_t i = 0; i < parts.size(); ++i) {
         message += (i == 0 ? "" : "; ") + parts[i];
     }
-    return message + ". They are left out when the list is next written.";
+    message += ". When the list is written, ";
+    for (std::size_t i = 0; i < onWriting.size(); ++i) {
+        message += (i == 0 ? "" : " and ") + onWriting[i];
+    }
+    return message + ": nothing in it is lost.";
 }
 
 std::optional<std::size_t> findByName(const LocationTable& table, std::string_view name40) {
@@ -293,6 +344,22 @@ TableChange deleteLocation(LocationTable& table, std::size_t index) {
         table.records[index] = std::move(table.records.back());
     }
     table.records.pop_back();
+    std::vector<KeptLine>& kept = table.kept;
+    for (KeptLine& line : kept) {
+        line.after = std::min(line.after, table.records.size());
+    }
+    // A record kept for want of room takes the room made, where it stands in the file.
+    for (std::size_t j = 0; j < kept.size(); ++j) {
+        LineFault fault{};
+        if (std::optional<LocationRecord> record = readRecord(kept[j].text, fault)) {
+            table.records.insert(table.records.begin() + static_cast<std::ptrdiff_t>(kept[j].after), std::move(*record));
+            for (std::size_t later = j + 1; later < kept.size(); ++later) {
+                ++kept[later].after;
+            }
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(j));
+            break;
+        }
+    }
     for (std::size_t i = 0; i < table.records.size(); ++i) {
         table.records[i].number = static_cast<int>(i) + 1;
     }

@@ -6,6 +6,12 @@
 //   number (3, right-aligned), 2 blanks, name (40), longitude (7), 4 blanks, latitude (6),
 //   2 blanks, time lag (5), 2 blanks, status (2)
 // Lines end in CR LF when written; LF alone is read too.
+//
+// The file may come from elsewhere (an editor, another program) with a count that does not
+// fit its lines or with lines that do not read. Nothing of it is lost when it is written
+// again: every line after the count is read, whatever the count says; lines that are no
+// record the table holds, and text beyond a line's columns, are written back as they stood,
+// where they stood; the count then gives the lines that follow it.
 #ifndef ZENOVA_LOCATIONS_H
 #define ZENOVA_LOCATIONS_H
 
@@ -41,19 +47,32 @@ inline constexpr std::string_view kDuplicateMessage = "A location with this name
 // All fields at their full widths: the name blank-padded on the right, the numbers on the
 // left, exactly as the file's columns hold them.
 struct LocationRecord {
-    int number = 0;  // as read; the file is always rewritten with the record's position
+    int number = 0;  // as read; the file is always rewritten with the record's place
     std::string name = std::string(kNameWidth, ' ');
     std::string longitudeText = std::string(kLongitudeWidth, ' ');
     std::string latitudeText = std::string(kLatitudeWidth, ' ');
     std::string timeLagText = std::string(kTimeLagWidth, ' ');
     std::string status = std::string(kStatusWidth, ' ');
+    std::string rest;  // what followed the status on its line, written back after it
 
     bool isProtected() const { return status == kShippedStatus; }
     friend bool operator==(const LocationRecord&, const LocationRecord&) = default;
 };
 
+// A line of the file that is no record of the table (it does not read, or the table is full),
+// written back as it stood after the first `after` records.
+struct KeptLine {
+    std::size_t after = 0;
+    std::string text;  // without its line end
+    friend bool operator==(const KeptLine&, const KeptLine&) = default;
+};
+
+// The table holds the first 250 lines of the file that read as records, in file order;
+// kept, every other line that is not blank, in file order.
 struct LocationTable {
     std::vector<LocationRecord> records;  // in file order
+    std::vector<KeptLine> kept;
+    std::string countRest;  // what followed the count on line 1, written back after it
     friend bool operator==(const LocationTable&, const LocationTable&) = default;
 };
 
@@ -79,16 +98,16 @@ struct PassedOverLine {
     friend bool operator==(const PassedOverLine&, const PassedOverLine&) = default;
 };
 
-// What a load left out, and where the file disagrees with its count.
+// What a load could not take into the table, and where the file disagrees with its count.
 struct LocationLoadReport {
     bool countUnreadable = false;  // line 1 holds no count of 0 or more
+    bool recordOnLine1 = false;    // and reads as a record, which it was taken as
     long long announced = 0;       // the count of line 1
-    std::size_t recordLinesPresent = 0;  // lines present of those the count announces
+    std::size_t linesPresent = 0;  // lines after the count that are not blank
     std::vector<PassedOverLine> passedOver;
     std::size_t beyondCapacity = 0;  // good records after the 250th
-    std::size_t linesAfterRecords = 0;  // non-blank lines after the announced records
 
-    // Nothing was left out and the count matched the lines.
+    // Every line was a record of the table and the count matched them.
     bool clean() const;
 };
 
@@ -97,16 +116,20 @@ struct LocationLoad {
     LocationLoadReport report;
 };
 
-// Reads a whole location list. A record line is padded with blanks or cut to its columns;
-// a line whose record number, longitude (-180..180), latitude (-90..90) or time lag
-// (-12..12) does not read is passed over, records after the 250th are not read, and a
-// count beyond the lines present reads what is there.
+// Reads a whole location list: every line after line 1, whatever its count says (and line 1
+// too when it holds a record instead of the count). A record line is padded with blanks to
+// its columns; a line whose record number, longitude (-180..180), latitude (-90..90) or time
+// lag (-12..12) does not read, and a record after the 250th, is kept as it stands; blank
+// lines are dropped.
 LocationLoad loadLocations(std::istream& in);
 
-// The whole list, lines ending in CR LF, records numbered by their position.
+// The whole list, lines ending in CR LF: the count of the lines that follow, then the
+// records with the kept lines in their places, each record numbered by its line's place
+// after the count.
 void saveLocations(std::ostream& out, const LocationTable& table);
 
-// One message on what a load passed over, naming the file; empty for a clean load.
+// One message on what a load could not take into the table and what a write does with it,
+// naming the file; empty for a clean load.
 std::string describeLoadReport(const LocationLoadReport& report, std::string_view fileName);
 
 enum class TableChange { done, capacityReached, duplicateName, protectedRecord, noSuchRecord };
@@ -120,7 +143,8 @@ TableChange insertLocation(LocationTable& table, LocationRecord record);
 // Replaces name and numbers of a record not shipped, which becomes "ok" and keeps its place.
 // Another record of the same name refuses.
 TableChange updateLocation(LocationTable& table, std::size_t index, const LocationRecord& record);
-// The last record takes the deleted one's place. A shipped record stays.
+// The last record takes the deleted one's place, and a kept line that reads as a record takes
+// the room made, as it would when the list is read again. A shipped record stays.
 TableChange deleteLocation(LocationTable& table, std::size_t index);
 
 // Brings this program's changes into a list that another program (another window, most

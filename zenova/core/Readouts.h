@@ -80,6 +80,19 @@ SunriseSunset sunriseSunset(const SunshineTimes& times, int dayLengthHours);
 // Day values of a day and the sun's position at a clock time in the context.
 void position(SunContext& context, int day, double clockTime);
 
+// The readouts of the sun at the chosen time are taken in the surface's own frame, as the
+// chart is drawn: only for a horizontal surface are they the sun's elevation above the
+// horizon and its compass azimuth. Their captions and hints say so.
+inline constexpr std::string_view kSunElevationCaption = "Elevation above surface";
+inline constexpr std::string_view kSunAzimuthCaption = "Azimuth in surface plane";
+inline constexpr std::string_view kSunElevationHint =
+    "The sun's angle above the plane of the surface: 90\u00b0 when it shines straight onto the surface, 0\u00b0 "
+    "when it grazes it. For a horizontal surface it is the sun's elevation above the horizon; for a tilted one it "
+    "is not.";
+inline constexpr std::string_view kSunAzimuthHint =
+    "The sun's direction around the surface's perpendicular, counted as on the chart from its N through its E. "
+    "For a horizontal surface it is the sun's compass azimuth; for a tilted one it is not.";
+
 // The sun at the chosen day and minute, as the readout shows it. shown is false when the
 // sun does not shine on the surface then; the texts are kNoSun.
 struct SunReadout {

@@ -105,11 +105,112 @@ private:
     int fd_;
 };
 
+// The old contents of a file written in place stand beside it under its name, this and six
+// characters, so that a write cut off midway never loses them.
+constexpr char kOldCopyInfix[] = ".old-";
+
+QString oldCopyPrefix(const QFileInfo& file) { return file.absolutePath() + '/' + file.fileName() + kOldCopyInfix; }
+
+// Writes all of bytes at the start of an open file and cuts it there, synchronised: 0, or
+// the error.
+int overwrite(int fd, const QByteArray& bytes) {
+    const char* next = bytes.constData();
+    off_t at = 0;
+    for (qsizetype left = bytes.size(); left > 0;) {
+        const ssize_t written = ::pwrite(fd, next, static_cast<std::size_t>(left), at);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (written == 0) {
+            return ENOSPC;
+        }
+        next += written;
+        at += written;
+        left -= written;
+    }
+    if (::ftruncate(fd, at) != 0) {
+        return errno;
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        return errno;
+    }
+    return 0;
+}
+
+void syncFolder(const QString& folder) {
+    if (const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// A file of more than one name is one file under each: putting a new file in its place would
+// leave the other names with the old contents. It is written in place instead, after its old
+// contents are in a synchronised copy beside it: a failed write puts them back, a crash midway
+// leaves the copy, and a write done removes it.
+void writeInPlace(const QString& target, const QByteArray& bytes, Replacement& result) {
+    const Descriptor file(::open(QFile::encodeName(target).constData(), O_RDWR | O_CLOEXEC));
+    if (file.get() < 0) {
+        result.error = systemError(errno);
+        return;
+    }
+    QByteArray old;
+    char buffer[16384];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(file.get(), buffer, sizeof buffer, at);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            result.error = systemError(errno);
+            return;
+        }
+        if (got == 0) {
+            break;
+        }
+        old.append(buffer, static_cast<qsizetype>(got));
+        at += got;
+    }
+    const QFileInfo info(target);
+    QByteArray copyName = QFile::encodeName(oldCopyPrefix(info) + "XXXXXX");
+    {
+        const Descriptor copy(::mkostemp(copyName.data(), O_CLOEXEC));
+        const int error = copy.get() < 0 ? errno : overwrite(copy.get(), old);
+        if (error != 0) {
+            if (copy.get() >= 0) {
+                ::unlink(copyName.constData());
+            }
+            result.error = systemError(error);
+            return;
+        }
+    }
+    syncFolder(info.absolutePath());
+    if (const int error = overwrite(file.get(), bytes); error != 0) {
+        result.error = systemError(error);
+        if (overwrite(file.get(), old) == 0) {
+            ::unlink(copyName.constData());
+        } else {
+            result.keptCopy = QFile::decodeName(copyName);
+        }
+        return;
+    }
+    if (struct stat status {}; ::fstat(file.get(), &status) == 0) {
+        takeStatus(result.stamp, status);
+        result.stamp.bytes = bytes;
+    }
+    ::unlink(copyName.constData());
+    result.written = true;
+}
+
 // Writes into a new file beside the file a path finally names and puts it in that file's
-// place; written, when given, gets the new file's stamp.
-QString writeReplacing(const QString& path, const QByteArray& bytes, FileStamp* written) {
+// place, or into that file itself when it has more than one name.
+void writeReplacing(const QString& path, const QByteArray& bytes, Replacement& result) {
     if (path.isEmpty()) {
-        return systemError(ENOENT);
+        result.error = systemError(ENOENT);
+        return;
     }
     const QString target = finalTarget(path);
     const QFileInfo info(target);
@@ -117,19 +218,26 @@ QString writeReplacing(const QString& path, const QByteArray& bytes, FileStamp* 
     // A file the user made read-only stays as it is, though its folder would let it be
     // replaced.
     if (::faccessat(AT_FDCWD, finalName.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
-        return systemError(errno);
+        result.error = systemError(errno);
+        return;
+    }
+    if (struct stat status {}; ::stat(finalName.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
+                               status.st_nlink > 1) {
+        writeInPlace(target, bytes, result);
+        return;
     }
     QByteArray temporary = QFile::encodeName(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        return systemError(errno);
+        result.error = systemError(errno);
+        return;
     }
     const auto fail = [&](int error, bool open) {
         if (open) {
             ::close(fd);
         }
         ::unlink(temporary.constData());
-        return systemError(error);
+        result.error = systemError(error);
     };
     // The old file's owner and mode go over to the new one where the file system keeps
     // them; one that has neither still keeps the contents.
@@ -166,7 +274,7 @@ QString writeReplacing(const QString& path, const QByteArray& bytes, FileStamp* 
     }
     // Taken from the new file itself: the rename keeps its identity, size and time.
     FileStamp stamp;
-    if (struct stat status {}; written != nullptr && ::fstat(fd, &status) == 0) {
+    if (struct stat status {}; ::fstat(fd, &status) == 0) {
         takeStatus(stamp, status);
         stamp.bytes = bytes;
     }
@@ -178,15 +286,9 @@ QString writeReplacing(const QString& path, const QByteArray& bytes, FileStamp* 
     }
     // The new name lasts through a power cut once the folder is synchronised too; the file
     // is in place either way.
-    const QByteArray folderName = QFile::encodeName(info.absolutePath());
-    if (const int folder = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    if (written != nullptr) {
-        *written = std::move(stamp);
-    }
-    return {};
+    syncFolder(info.absolutePath());
+    result.stamp = std::move(stamp);
+    result.written = true;
 }
 
 }  // namespace
@@ -231,7 +333,24 @@ FileStamp stampFile(const QString& path) {
     return stamp;
 }
 
-QString writeWholeFile(const QString& path, const QByteArray& bytes) { return writeReplacing(path, bytes, nullptr); }
+Replacement writeWholeFile(const QString& path, const QByteArray& bytes) {
+    Replacement result;
+    writeReplacing(path, bytes, result);
+    return result;
+}
+
+namespace {
+
+// Takes an exclusive lock on a descriptor, waiting a few seconds for another holder to let go.
+void lockWaiting(int fd) {
+    for (int wait = 0; fd >= 0 && wait < kLockWaits && ::flock(fd, LOCK_EX | LOCK_NB) != 0 &&
+                       (errno == EWOULDBLOCK || errno == EINTR);
+         ++wait) {
+        std::this_thread::sleep_for(kLockWait);
+    }
+}
+
+}  // namespace
 
 Replacement replaceFile(const QString& path,
                         const std::function<std::optional<QByteArray>(const FileStamp& now)>& compose) {
@@ -246,21 +365,39 @@ Replacement replaceFile(const QString& path,
     // on a file system without locks the look before the write has to do.
     const Descriptor folder(
         ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    for (int wait = 0; folder.get() >= 0 && wait < kLockWaits && ::flock(folder.get(), LOCK_EX | LOCK_NB) != 0 &&
-                       (errno == EWOULDBLOCK || errno == EINTR);
-         ++wait) {
-        std::this_thread::sleep_for(kLockWait);
+    lockWaiting(folder.get());
+    // A file of several names is written in place, and another window may reach it through a
+    // name in another folder: the file's own lock keeps the two apart.
+    const Descriptor file(::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (struct stat status {}; file.get() >= 0 && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+                               status.st_nlink > 1) {
+        lockWaiting(file.get());
     }
     if (const std::optional<QByteArray> bytes = compose(stampFile(target))) {
-        result.error = writeReplacing(target, *bytes, &result.stamp);
-        result.written = result.error.isEmpty();
+        writeReplacing(target, *bytes, result);
     }
     return result;
 }
 
-QString writeFailureMessage(const QString& path, const QString& error) {
+QStringList copiesLeftBeside(const QString& path) {
+    const QFileInfo file(finalTarget(path));
+    const QString prefix = file.fileName() + kOldCopyInfix;
+    QStringList copies;
+    for (const QString& name : QDir(file.absolutePath()).entryList({prefix + "??????"}, QDir::Files | QDir::Hidden,
+                                                                   QDir::Name)) {
+        copies << QDir(file.absolutePath()).filePath(name);
+    }
+    return copies;
+}
+
+QString writeFailureMessage(const QString& path, const Replacement& failed) {
+    if (!failed.keptCopy.isEmpty()) {
+        return QString("\"%1\" could not be written (%2), nor put back as it was. Its former contents are kept in "
+                       "\"%3\".")
+            .arg(QDir::toNativeSeparators(path), failed.error, QDir::toNativeSeparators(failed.keptCopy));
+    }
     return QString("\"%1\" could not be written (%2). The file was left as it was.")
-        .arg(QDir::toNativeSeparators(path), error);
+        .arg(QDir::toNativeSeparators(path), failed.error);
 }
 
 }  // namespace zenova

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -48,7 +49,8 @@ struct FileStamp {
 FileStamp stampFile(const QString& path);
 
 // Replaces a file whole, as writeWholeFile does, while holding a lock on its folder that
-// every replacement by this program takes. compose is shown the file as it stands under the
+// every replacement by this program takes (and on the file itself when it has more than one
+// name, which may lie in other folders). compose is shown the file as it stands under the
 // lock and gives the bytes to write, or nothing to leave the file alone: a change another
 // window writes between a look at the file and its replacement cannot be lost. compose must
 // not wait for the user, who may be at the other window.
@@ -56,17 +58,27 @@ struct Replacement {
     bool written = false;
     QString error;    // what went wrong writing; empty when written or left alone
     FileStamp stamp;  // the file as written
+    // Where the old contents are kept when a file written in place (one of several names)
+    // could be neither written whole nor put back as it was; empty otherwise.
+    QString keptCopy;
 };
 Replacement replaceFile(const QString& path,
                         const std::function<std::optional<QByteArray>(const FileStamp& now)>& compose);
 
 // Writes into a new file in the same folder and puts it in the file's place only when all
 // of it is written and synchronised, so a failed write (at any step: open, write, sync,
-// close, rename) leaves the old file whole. A link is followed. Empty, or what went wrong.
-QString writeWholeFile(const QString& path, const QByteArray& bytes);
+// close, rename) leaves the old file whole. A link is followed. A file of more than one name
+// (a hard link) is written in place, so that every name shows the new contents: a copy of
+// the old contents, synchronised first, stands beside it until the write is done, and a
+// failed write puts them back.
+Replacement writeWholeFile(const QString& path, const QByteArray& bytes);
+
+// Copies of a file's old contents that a write in place left beside it when it was cut off
+// (the program or the computer stopped during it).
+QStringList copiesLeftBeside(const QString& path);
 
 // The message for a file that could not be written.
-QString writeFailureMessage(const QString& path, const QString& error);
+QString writeFailureMessage(const QString& path, const Replacement& failed);
 
 }  // namespace zenova
 

@@ -407,8 +407,8 @@ void TForm1::Drucken1Click() {
             painter.end();
         }
         const QString path = chosen.outputFileName();
-        if (const QString error = writeWholeFile(path, pdf.data()); !error.isEmpty()) {
-            report(writeFailureMessage(path, error));
+        if (const Replacement written = writeWholeFile(path, pdf.data()); !written.error.isEmpty()) {
+            report(writeFailureMessage(path, written));
             return;
         }
     } else {

@@ -139,11 +139,17 @@ TForm2::TForm2(ZenovaApplication& app) : app_(app) {
     layout::caption(c, ":", 79, 178);
     Label54 = layout::value(c, "Label54", 84, 178, 18);
     Label55 = layout::value(c, "Label55", 106, 178, 30);
-    layout::caption(c, "Sun-elevation  :", 4, 220);
-    Label57 = layout::value(c, "Label57", 110, 220, 90);
-    layout::caption(c, "Sun-azimuth", 4, 236);
-    layout::caption(c, ":", 96, 236);
-    Label59 = layout::value(c, "Label59", 110, 236, 90);
+    // Taken on the surface, not on the horizon: the captions say so, the hints say why.
+    const auto sunRow = [c](std::string_view title, std::string_view hint, int y, const QString& name) {
+        QLabel* caption = layout::caption(c, text(title), 4, y, name + "Caption");
+        layout::caption(c, ":", 150, y);
+        QLabel* value = layout::value(c, name, 160, y, 90);
+        caption->setToolTip(text(hint));
+        value->setToolTip(text(hint));
+        return value;
+    };
+    Label57 = sunRow(kSunElevationCaption, kSunElevationHint, 220, "Label57");
+    Label59 = sunRow(kSunAzimuthCaption, kSunAzimuthHint, 236, "Label59");
 
     // Day panel.
     layout::caption(c, "Day :", 4, 264);

@@ -237,7 +237,7 @@ void TForm3::Button1Click() {
             return now == seen ? std::optional<QByteArray>(bytes) : std::nullopt;
         });
         if (!written.error.isEmpty()) {
-            inform(writeFailureMessage(path, written.error));
+            inform(writeFailureMessage(path, written));
             return;
         }
         if (written.written) {

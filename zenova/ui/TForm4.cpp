@@ -154,6 +154,18 @@ void TForm4::FormCreate() {
         !report.empty()) {
         inform(report);
     }
+    if (const QStringList copies = copiesLeftBeside(path_); !copies.isEmpty()) {
+        QStringList shown;
+        for (const QString& copy : copies) {
+            shown << '"' + QDir::toNativeSeparators(copy) + '"';
+        }
+        zenova::inform(app_.services().dialogs,
+                       QString("%1 holds the location list as it stood before a change was written into it, a write "
+                               "that was cut off (the program or the computer stopped during it). If \"%2\" lacks "
+                               "records now, put the copy in its place; otherwise the copy can be removed.")
+                           .arg(shown.join(", "), QDir::toNativeSeparators(path_)),
+                       nullptr);
+    }
     fillList();
     if (table_.records.empty()) {
         // Nothing to hand over: as without a list.
@@ -524,7 +536,7 @@ bool TForm4::commit(LocationTable changed) {
         return QByteArray::fromStdString(out.str());
     });
     if (!written.error.isEmpty()) {
-        zenova::inform(app_.services().dialogs, writeFailureMessage(path_, written.error), this);
+        zenova::inform(app_.services().dialogs, writeFailureMessage(path_, written), this);
         return false;
     }
     if (!unreadable.isEmpty()) {

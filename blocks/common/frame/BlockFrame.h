@@ -66,9 +66,11 @@
 // higher bits.
 //
 // A routine that takes its parameters in another convention than the routine it hands
-// them to (a site counted east of Greenwich) rewrites them once, at initialisation, in
-// `static void rewrite(View& b)`: the frame calls it before the check, so that the
-// parameters are checked as they are used.
+// them to rewrites them once, at initialisation, in `static void rewrite(View& b)`: the
+// frame calls it before the check, so that the parameters are checked as they are used.
+// A change during the run reaches the routine unrewritten: a convention that a change
+// must keep is read where the parameter is used instead, as the energy-meteorology
+// blocks read a site counted east (blocks/em/src/site.h).
 #ifndef VIREO_BLOCK_FRAME_H
 #define VIREO_BLOCK_FRAME_H
 

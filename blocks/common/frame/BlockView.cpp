@@ -34,6 +34,25 @@ std::string_view BlockView::name() const {
     return names.substr(0, names.find(' '));
 }
 
+namespace {
+
+// The count slots of the protocol, where the caller made them for this call.
+int* countSlots(const BlockArrays& a, const BlockIdentity& id) {
+    const bool announced = a.IP[protocol::ipSlot::kParameterState] & protocol::parameterState::kCounts;
+    return announced && a.IP[protocol::ipSlot::kCallMode] == protocol::callMode::kInit ? a.IP + id.ipSize : nullptr;
+}
+
+}  // namespace
+
+int BlockView::parametersGiven() const {
+    const int* slots = countSlots(a_, id_);
+    return slots != nullptr ? slots[protocol::counts::kParametersGiven] : -1;
+}
+
+void BlockView::setOutputsInUse(int count) {
+    if (int* slots = countSlots(a_, id_)) slots[protocol::counts::kOutputsInUse] = std::clamp(count, 0, id_.outputCount);
+}
+
 bool BlockView::check(std::span<const Rule> rules) {
     bool passed = true;
     for (const Rule& r : rules) passed = check(r, par(r.parameter)) && passed;
@@ -146,7 +165,7 @@ void BlockView::warnBrokenInputs(std::span<const InputRule> rules) noexcept {
         if (!r.broken(x, other)) continue;
         const int counted = std::min(slot >> state::kCountShift, state::kMostCounted - 1) + 1;
         slot = (slot & ((1 << state::kCountShift) - 1)) | (counted << state::kCountShift);
-        const int warned = 1 << (state::kWarnedShift + std::min<int>(static_cast<int>(j), state::kWarnedRules - 1));
+        const int warned = state::warnedBit(static_cast<int>(std::min<std::size_t>(j, state::kWarnedRules - 1)));
         if ((slot & warned) != 0) continue;
         slot |= warned;
         try {

@@ -121,6 +121,13 @@ public:
     void takeAlternativeLink() { a_.IP[protocol::ipSlot::kBranch] = protocol::branch::kAlternative; }
     // At initialisation, a timer's number of steps, for the engine's progress count.
     void setTimerSteps(int steps) { a_.IP[protocol::ipSlot::kTimerSteps] = steps; }
+    // At initialisation, for a block whose outputs in use its parameters or file decide:
+    // the real parameters the model gave (-1 where the caller does not say), and how many
+    // outputs, from the first, carry values in this placement (the engine refuses a model
+    // that reads one beyond them). Both go through the count slots after the block's own,
+    // and only where the caller announces them.
+    int parametersGiven() const;
+    void setOutputsInUse(int count);
 
     // Messages. report: counted, the status keeps the most severe code of the call (an
     // error at initialisation keeps the run from starting). show: shown, not counted.

@@ -20,6 +20,7 @@ bool claimFile(BlockView& b, std::string_view name, int fd, FileUse use) {
     const Values said{.text = name, .ints = {otherNumber}, .detail = other};
     if (otherNumber == 0) b.report(frameCode::writesTheModel, said);
     else if (otherNumber == -1) b.report(frameCode::writesALibrary, said);
+    else if (otherNumber == -3) b.report(frameCode::writesTheDatabase, said);
     else if (otherNumber < 0) b.report(frameCode::writesTheMessages, said);
     else if (writes == 0) b.report(frameCode::readsWhatIsWritten, said);
     else b.report(otherWrites != 0 ? frameCode::writtenTwice : frameCode::writesWhatIsRead, said);

@@ -185,11 +185,25 @@ constexpr InputRule pressure(int k, const char* name, const char* unit = "Pa") {
 // The input state the frame keeps in the protocol's parameter slot, above the parameters'
 // bits: which inputs' rules have been warned of (one bit each for the first seven rules of
 // a table, one for the rest), and how many values broke them since the last call reported.
+// Bit 8 is the engine's (protocol::parameterState::kCounts, for the initialisation call):
+// the warned bits go round it.
 namespace inputState {
-inline constexpr int kWarnedShift = 3;   // rule j's bit is 1 << (3 + j), the eighth and later share bit 10
 inline constexpr int kWarnedRules = 8;
-inline constexpr int kCountShift = 11;   // the count in bits 11 to 30
-inline constexpr int kMostCounted = (1 << 20) - 1;
+// Rule j's bit: 1 << (3 + j) for the first five, 1 << (4 + j) for the next two, and bit 11
+// for the eighth and later.
+constexpr int warnedBit(int rule) {
+    const int j = rule < kWarnedRules - 1 ? rule : kWarnedRules - 1;
+    return 1 << (3 + j + (j >= 5 ? 1 : 0));
+}
+inline constexpr int kCountShift = 12;  // the count in bits 12 to 30
+inline constexpr int kMostCounted = (1 << 19) - 1;
+static_assert([] {
+    for (int j = 0; j < kWarnedRules; ++j)
+        if ((warnedBit(j) & (protocol::parameterState::kCounts | parameterState::kMask)) != 0 ||
+            warnedBit(j) >= (1 << kCountShift))
+            return false;
+    return true;
+}(), "the input state keeps clear of the parameters' bits and the engine's");
 }  // namespace inputState
 
 }  // namespace vireo::block

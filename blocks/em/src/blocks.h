@@ -18,8 +18,8 @@ using block::Rule;
 namespace in = block::input;
 
 // Rows that several tables share: a site, checked by checkSite among the block's checks
-// (after an eastward form has rewritten it), and the weather generators' daily model,
-// whose pair of autocorrelations each generator checks as a pair.
+// (in the convention of the name the block was placed under), and the weather generators'
+// daily model, whose pair of autocorrelations each generator checks as a pair.
 namespace rows {
 inline constexpr block::Param latitude{"Latitude", "degrees"};
 inline constexpr block::Param longitude{"Longitude", "degrees"};
@@ -118,7 +118,7 @@ struct sunae_block {  // SUNAE
     };
     struct P {
         enum : int { series, latitude, longitude, timeZone };
-        // The site is checked by checkSite, after the eastward form has rewritten it.
+        // The site is checked by checkSite, in the convention it is given in.
         static constexpr block::Param table[] = {
             {"Series", "-", block::mode(3), code::badMode},
             {"Latitude", "degrees"},
@@ -233,7 +233,7 @@ struct goh_block {  // GOH
     };
     struct P {
         enum : int { latitude, longitude, timeZone };
-        // The site is checked by checkSite, after GOH2 has rewritten it.
+        // The site is checked by checkSite, in the convention it is given in.
         static constexpr block::Param table[] = {rows::latitude, rows::longitude, rows::timeZone};
     };
     using View = block::View<table::em0012, P>;
@@ -245,7 +245,7 @@ struct gmean_block {  // GMEAN
     struct In {
         static constexpr block::InputRule rules[] = {
             in::irradiance(0, "Daily mean of the global irradiance over 24 hours"),
-            in::hourOfDay(2, "Hour of the day")};
+            in::hourOfDay(2, "Hour of the day in solar time")};
     };
     struct P {
         enum : int { model, latitude };
@@ -276,7 +276,7 @@ struct sunaea_block {  // SUNAEA
     };
     struct P {
         enum : int { series, latitude, longitude, timeZone, interval, subSteps };
-        // The site is checked as SUNAE's, by checkSite: after the eastward forms rewrite it.
+        // The site is checked as SUNAE's.
         static constexpr block::Param table[] = {
             {"Series", "-"},
             {"Latitude", "degrees"},
@@ -462,7 +462,7 @@ struct sedes3_block {  // SEDES3
     };
     struct P {
         enum : int { latitude, longitude, timeZone, elevation, tilt };
-        // The site is checked by checkSite, in the first sign convention.
+        static constexpr bool kSiteCountsEast = true;  // checked by checkSite as given
         static constexpr block::Param table[] = {
             rows::latitude, rows::longitude, rows::timeZone,
             block::plausible(block::usual::siteElevation, {"Elevation of the site", "m"}),
@@ -664,16 +664,15 @@ struct moonae2_block {  // MOONAE2
     };
     struct P {
         enum : int { latitude, longitude, timeZone };
-        // The site is checked by checkSite, in the first sign convention.
+        static constexpr bool kSiteCountsEast = true;  // checked by checkSite as given
         static constexpr block::Param table[] = {rows::latitude, rows::longitude, rows::timeZone};
     };
     using View = block::View<table::em0040, P>;
     static bool checksHold(View& b);
     static void step(View& b);
 };
-// The blocks of the second sign convention: longitude and time zone counted positive
-// east, rewritten once at initialisation into the first convention of the block they
-// hand every call to.
+// The blocks of the second sign convention, longitude and time zone counted positive
+// east: the blocks they hand every call to read, check and quote their site as given.
 using sunae2_block = eastward<sunae_block, 2, 3>;      // SUNAE2
 using gh2gt2_block = eastward<gh2gt_block, 2, 3>;      // GH2GT2
 using goh2_block = eastward<goh_block, 1, 2>;          // GOH2
@@ -686,7 +685,7 @@ using gengt2_block = eastward<gengt_block, 1, 2>;      // GENGT2
 struct mtm_block {  // MTM MTMLALO
     struct P {
         enum : int { latitude, longitude, deltaLatitude, deltaLongitude, country, continent };
-        // The longitude is checked by the block's checks, after MTM2 has rewritten it; the
+        // The longitude is checked by the block's checks, as given; the
         // window's tolerances and the codes only for MTM, which searches by them.
         static constexpr block::Param table[] = {
             {"Latitude", "degrees", block::within(-90, 90), code::badLatitude},

@@ -35,27 +35,34 @@ int daysInMonth(int year, int month) {
     return kDays[month - 1];
 }
 
-void monthSun(const Site& site, int year, int month, int firstHour, MonthSun& sun) {
+HourSun hourSun(const Site& site, int year, int month, int day, int hour) {
     constexpr int kEclipticSeries = 2;
+    const ClockTime time{static_cast<float>(year), static_cast<float>(month), static_cast<float>(day),
+                         static_cast<float>(hour), 30.0f};
+    const SunPosition p = sunPosition(kEclipticSeries, true, time, site);
+    // goh's first angle is the sun's incidence on the horizontal, which tells day from
+    // night at every latitude, the poles included; its elevation the geometric one.
+    const Incidence geometric = incidenceEquatorial(site.latitude, 0.0f, 180.0f, p.declination, p.hourAngle);
+    const float g0 = horizontalExtraterrestrial(1, year, month, day, geometric.angle, 90.0f - geometric.angle);
+    const float fromNoon = (p.hourAngle > 180.0f ? p.hourAngle - 360.0f : p.hourAngle) / 15.0f;
+    return {g0, 90.0f - p.elevation, fromNoon, geometric.angle < 90.0f};
+}
+
+void monthSun(const Site& site, int year, int month, MonthSun& sun) {
     sun.days = daysInMonth(year, month);
     float monthSum = 0.0f;
     for (int d = 0; d < sun.days; ++d) {
         float daySum = 0.0f, bounded = 0.0f, limits = 0.0f;
         for (int j = 0; j < kHours; ++j) {
-            const ClockTime time{static_cast<float>(year), static_cast<float>(month), static_cast<float>(d + 1),
-                                 static_cast<float>(firstHour + j)};
-            const SunPosition p = sunPosition(kEclipticSeries, true, time, site);
-            // goh's first angle is the sun's incidence on the horizontal, which tells
-            // day from night at every latitude, the poles included.
-            const Incidence geometric = incidenceEquatorial(site.latitude, 0.0f, 180.0f, p.declination, p.hourAngle);
-            const float g0 = horizontalExtraterrestrial(1, year, month, d + 1, geometric.angle, p.elevation);
-            sun.g0h[d][j] = g0;
-            sun.zenith[d][j] = 90.0f - p.elevation;
-            sun.risen[d][j] = geometric.angle < 90.0f;
-            daySum += g0;
-            if (g0 > 0.0f && sun.zenith[d][j] < kLowSun) {
-                bounded += g0;
-                limits += g0 * clearSkyLimit((firstHour + j) % kHours + 1, sun.zenith[d][j]);
+            const HourSun h = hourSun(site, year, month, d + 1, j);
+            sun.g0h[d][j] = h.g0;
+            sun.zenith[d][j] = h.zenith;
+            sun.fromNoon[d][j] = h.fromNoon;
+            sun.risen[d][j] = h.risen;
+            daySum += h.g0;
+            if (h.g0 > 0.0f && h.zenith < kLowSun) {
+                bounded += h.g0;
+                limits += h.g0 * clearSkyLimit(h.fromNoon, h.zenith);
             }
         }
         sun.g0d[d] = daySum / kHours;

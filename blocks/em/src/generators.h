@@ -47,21 +47,32 @@ inline constexpr int kHours = 24;
 
 int daysInMonth(int year, int month);
 
-// Extraterrestrial irradiance on the horizontal (W/m², eccentricity by Spencer's series)
-// and the sun's zenith angle for every hour of every day of a month, the clock hours
-// first, first + 1, ..., first + 23 of each day; the day means and the month mean.
+// The sun of clock hour h of a day, whose value a generator gives for the hour from h to
+// h + 1: taken at the middle of the hour, so that a year of hours centres where the sun
+// does. The extraterrestrial irradiance on the horizontal (W/m², eccentricity by Spencer's
+// series) is the geometric sun's, as outside the atmosphere, which bends no light.
+struct HourSun {
+    float g0;
+    float zenith;    // degrees, refraction included
+    float fromNoon;  // hours of the sun's hour angle from solar noon, -12 to 12
+    bool risen;      // the sun's centre above the horizon without refraction
+};
+HourSun hourSun(const Site& site, int year, int month, int day, int hour);
+
+// The sun of every clock hour 0..23 of every day of a month; the day means and the month
+// mean.
 struct MonthSun {
     int days = 0;
     std::array<std::array<float, kHours>, kMaxDays> g0h{};
-    std::array<std::array<float, kHours>, kMaxDays> zenith{};  // degrees, refraction included
-    // Whether the sun's centre stands above the horizon without refraction.
+    std::array<std::array<float, kHours>, kMaxDays> zenith{};
+    std::array<std::array<float, kHours>, kMaxDays> fromNoon{};
     std::array<std::array<bool, kHours>, kMaxDays> risen{};
     std::array<float, kMaxDays> g0d{};
     float g0m = 0.0f;
     // The clearest daily index each day's sun allows (see genkth); 1 where no hour bounds it.
     std::array<float, kMaxDays> clearest{};
 };
-void monthSun(const Site& site, int year, int month, int firstHour, MonthSun& sun);
+void monthSun(const Site& site, int year, int month, MonthSun& sun);
 
 // ---- daily clearness indices ------------------------------------------------------
 
@@ -93,9 +104,9 @@ MonthlyClearness monthlyClearness(float monthlyMean, float g0m, const DailyModel
 // Hours whose sun stands this far from the zenith (degrees) or farther take the day's
 // index: neither the mean nor the limit of the hourly model holds there.
 inline constexpr float kLowSun = 89.0f;
-// The clear-sky limit of the hourly index in hour n (1..24) of the clock, the sun at
-// zenith angle z (degrees).
-float clearSkyLimit(int n, float z);
+// The clear-sky limit of the hourly index of an hour whose sun stands `fromNoon` hours
+// from solar noon at zenith angle z (degrees).
+float clearSkyLimit(float fromNoon, float z);
 
 // Method 1: the daily indices of a month as an autoregressive series of order 2 mapped
 // onto a bounded distribution with mean ktm and standard deviation sigma, redrawn until
@@ -139,13 +150,14 @@ DailyResult genktd2(float ktm, std::span<float> kt, Deviates& deviates, int& mar
 // One day's hourly clearness indices for a daily index kt: an autoregressive series of
 // order 1 around a mean that follows the zenith angle, within a clear-sky limit, redrawn
 // (at most 1500 times) until the day's irradiance-weighted mean lies within 3 % of kt.
-// The limit is the published one of the clock hour, but never below the one a sun as high
-// gives (so that a midnight sun is no low one). When no attempt meets the day, the last
-// is shifted within the floor and the limits to meet it; false when even that cannot (a
-// day clearer than its sun allows), the hours then as near as the limits let them be.
+// The limit is the published one of the hour's time from solar noon, but never below the
+// one a sun as high gives (so that a midnight sun is no low one). When no attempt meets
+// the day, the last is shifted within the floor and the limits to meet it; false when
+// even that cannot (a day clearer than its sun allows), the hours then as near as the
+// limits let them be.
 inline constexpr int kHourlyAttempts = 1500;
 bool genkth(float kt, std::span<const float, kHours> g0h, float g0d, std::span<const float, kHours> zenith,
-            Deviates& deviates, std::span<float, kHours> kth, float& ktMean);
+            std::span<const float, kHours> fromNoon, Deviates& deviates, std::span<float, kHours> kth, float& ktMean);
 
 // What became of a generated month: met is false where the month failed (no hours for
 // one of its days in any attempt), the last attempt kept; its daily indices may have missed

@@ -19,7 +19,9 @@ namespace vireo::em {
 // the longitude or the range of the clock time: the quadrant tests below rely on it.
 inline float reduce(float x, float period) {
     if (x >= 0.0f && x < period) [[likely]] return x;  // mostly so already: no floor to call
-    float r = x - std::floor(x / period) * period;
+    // Within a turn below 0 (an hour angle before the right ascension is taken off) the
+    // floor is -1: the same sum without the division.
+    float r = x < 0.0f && x >= -period ? x + period : x - std::floor(x / period) * period;
     if (r < 0.0f) r += period;
     if (r >= period) r -= period;
     return r;

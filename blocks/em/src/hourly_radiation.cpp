@@ -14,21 +14,23 @@ constexpr float kPi = 3.1415927f;
 
 }  // namespace
 
-// The clear-sky limit of the hourly index in hour n (1..24) of the clock, the sun at
-// zenith angle z (degrees). The published limit falls with the hours from noon as a
-// stand-in for the sun's height; where the sun stands higher than the clock hour says
-// (the midnight sun, long summer days far from the equator) the limit is the one of the
-// hour from noon at which it stands as high at the equator at the equinox, where zenith
-// angle and hour angle are one.
-float clearSkyLimit(int n, float z) {
-    return 0.88f * std::max(std::cos(kPi * (static_cast<float>(n) - 12.5f) / 30.0f), std::cos(kPi * z / 450.0f));
+// The clear-sky limit of the hourly index of an hour whose sun stands `fromNoon` hours
+// from solar noon at zenith angle z (degrees). The published limit, 0.88 cos(pi (n - 12.5)
+// / 30) for hour n of the solar day, falls with the hours from noon as a stand-in for the
+// sun's height: taken on the clock it would be skewed wherever the zone's meridian lies
+// away from the site's. Where the sun stands higher than its time from noon says (the
+// midnight sun, long summer days far from the equator) the limit is the one of the time
+// from noon at which it stands as high at the equator at the equinox, where zenith angle
+// and hour angle are one.
+float clearSkyLimit(float fromNoon, float z) {
+    return 0.88f * std::max(std::cos(kPi * fromNoon / 30.0f), std::cos(kPi * z / 450.0f));
 }
 
 namespace {
 
 // An hourly index held between the floor of 0.02 and the clear-sky limit.
-float heldHour(float value, int n, float z) {
-    return std::clamp(value, 0.02f, std::max(clearSkyLimit(n, z), 0.02f));
+float heldHour(float value, float fromNoon, float z) {
+    return std::clamp(value, 0.02f, std::max(clearSkyLimit(fromNoon, z), 0.02f));
 }
 
 // A shift that takes any attempt's hours to the floor or to the clear-sky limit.
@@ -37,7 +39,7 @@ constexpr float kShiftReach = 4.0f;
 }  // namespace
 
 bool genkth(float kt, std::span<const float, kHours> g0h, float g0d, std::span<const float, kHours> zenith,
-            Deviates& deviates, std::span<float, kHours> kth, float& ktMean) {
+            std::span<const float, kHours> fromNoon, Deviates& deviates, std::span<float, kHours> kth, float& ktMean) {
     // The model's mean and spread hold for daily indices up to 1; beyond it their
     // exponentials overflow.
     const float k = std::clamp(kt, 0.0f, 1.0f);
@@ -59,7 +61,7 @@ bool genkth(float kt, std::span<const float, kHours> g0h, float g0d, std::span<c
                 const float c = std::cos(kPi * z / 180.0f);
                 const float km = kmBase + kmHump * std::exp(-kmDecay / c);
                 const float s = spread * std::exp(spreadGrowth * (1.0f - c));
-                const float clearSky = clearSkyLimit(n, z);
+                const float clearSky = clearSkyLimit(fromNoon[n - 1], z);
                 v = phi * v + innovation * deviates.normal();
                 value = clearSky > km ? km + s * v : clearSky;
                 if (value > clearSky || value < 0.02f) outside = true;
@@ -77,7 +79,7 @@ bool genkth(float kt, std::span<const float, kHours> g0h, float g0d, std::span<c
     const auto meanShifted = [&](float shift) {
         float sum = 0.0f;
         for (int n = 0; n < kHours; ++n) {
-            const float value = zenith[n] < kLowSun ? heldHour(kth[n] + shift, n + 1, zenith[n]) : kth[n];
+            const float value = zenith[n] < kLowSun ? heldHour(kth[n] + shift, fromNoon[n], zenith[n]) : kth[n];
             sum += value * g0h[n];
         }
         return sum / kHours / g0d;
@@ -92,7 +94,7 @@ bool genkth(float kt, std::span<const float, kHours> g0h, float g0d, std::span<c
     }
     const float shift = std::fabs(meanShifted(lo) - k) < std::fabs(meanShifted(hi) - k) ? lo : hi;
     for (int n = 0; n < kHours; ++n)
-        if (zenith[n] < kLowSun) kth[n] = heldHour(kth[n] + shift, n + 1, zenith[n]);
+        if (zenith[n] < kLowSun) kth[n] = heldHour(kth[n] + shift, fromNoon[n], zenith[n]);
     ktMean = meanShifted(0.0f);
     return std::fabs(ktMean - k) / k <= 0.03f;
 }
@@ -119,7 +121,7 @@ MonthOutcome geng(float monthlyMean, const MonthSun& sun, const DailyModel& mode
         for (int d = 0; d < sun.days && outcome.met; ++d) {
             kt[d] = std::max(kt[d], kDullestDay);
             float ktMean = 0.0f;
-            if (!genkth(kt[d], sun.g0h[d], sun.g0d[d], sun.zenith[d], deviates, kth, ktMean)) {
+            if (!genkth(kt[d], sun.g0h[d], sun.g0d[d], sun.zenith[d], sun.fromNoon[d], deviates, kth, ktMean)) {
                 outcome.met = false;
                 outcome.failedDay = d + 1;
                 break;
@@ -134,21 +136,19 @@ MonthOutcome geng(float monthlyMean, const MonthSun& sun, const DailyModel& mode
 
 bool gengh(float dailyMean, const Site& site, int year, int month, int day, std::span<float, kHours> out,
            Deviates& deviates) {
-    std::array<float, kHours> g0h{}, zenith{}, kth{};
+    std::array<float, kHours> g0h{}, zenith{}, fromNoon{}, kth{};
     float sum = 0.0f;
     for (int h = 0; h < kHours; ++h) {
-        const ClockTime time{static_cast<float>(year), static_cast<float>(month), static_cast<float>(day),
-                             static_cast<float>(h)};
-        const SunPosition p = sunPosition(2, true, time, site);
-        const Incidence horizontal = incidenceEquatorial(site.latitude, 0.0f, 180.0f, p.declination, p.hourAngle);
-        g0h[h] = horizontalExtraterrestrial(1, year, month, day, horizontal.angle, p.elevation);
-        zenith[h] = 90.0f - p.elevation;
+        const HourSun sun = hourSun(site, year, month, day, h);
+        g0h[h] = sun.g0;
+        zenith[h] = sun.zenith;
+        fromNoon[h] = sun.fromNoon;
         sum += g0h[h];
     }
     const float g0d = sum / kHours;
     const float kt = std::max(g0d > 0.0f ? dailyMean / g0d : 0.0f, 0.03f);
     float ktMean = 0.0f;
-    const bool met = genkth(kt, g0h, g0d, zenith, deviates, kth, ktMean);
+    const bool met = genkth(kt, g0h, g0d, zenith, fromNoon, deviates, kth, ktMean);
     for (int h = 0; h < kHours; ++h) out[h] = g0h[h] == 0.0f ? 0.0f : g0h[h] * kth[h];
     return met;
 }
@@ -171,8 +171,12 @@ extern "C" void genkth(const float* kt, const float* g0h, const float* g0d, cons
                        int* seed, float* kth, float* ktMean, int* ip) {
     using namespace vireo::em::gen;
     Deviates deviates(seed[0], seed[1], std::span<float, kGeneratorTable>(table, kGeneratorTable));
+    // The caller's 24 hours are those of the solar day, hour n - 1 centred n - 12.5 hours
+    // from noon.
+    std::array<float, kHours> fromNoon{};
+    for (int n = 1; n <= kHours; ++n) fromNoon[n - 1] = static_cast<float>(n) - 12.5f;
     const bool met = genkth(*kt, std::span<const float, kHours>(g0h, kHours), *g0d,
-                            std::span<const float, kHours>(zenith, kHours), deviates,
+                            std::span<const float, kHours>(zenith, kHours), fromNoon, deviates,
                             std::span<float, kHours>(kth, kHours), *ktMean);
     ip[0] = met ? 0 : 1;
 }

@@ -13,7 +13,7 @@ using block::kRuleFills;
     X(badAngleUnit, 305006, kRuleFills)          \
     X(badMode, 305011, block::kNamedRuleFills)   \
     X(badLatitude, 305033, "r0")                 \
-    X(badTimeZone, 305034, "r0")                 \
+    X(badTimeZone, 305034, "r0 s0")              \
     X(badAxisTilt, 305081, block::kNamedRuleFills) \
     X(badLongitude, 305082, "r0")                \
     X(shadingNeedsTilt, 305132, "")              \
@@ -33,7 +33,7 @@ using block::kRuleFills;
     X(atSea, 202129, "s0")                       \
     X(rotationsNotSettled, 205097, "")           \
     X(rotationNotSettled, 205098, "r0 r1")       \
-    X(zoneFarFromLongitude, 205135, "r0 r1")     \
+    X(zoneFarFromLongitude, 205135, "r0 r1 s0")  \
     X(genvNegativeSpeed, 305291, kRuleFills)     \
     X(genvNegativeSpectrum, 305292, kRuleFills)  \
     X(genvNegativeCube, 305293, kRuleFills)      \
@@ -50,6 +50,10 @@ using block::kRuleFills;
     X(tsoilCannotOpen, 405029, "s0")             \
     X(tsoilFileEnds, 405031, "i8 s0")            \
     X(tsoilBadRecord, 405032, "i8 s0")           \
+    X(tsoilDecimalComma, 205695, "i8 s0 s2")     \
+    X(tsoilTooManyNumbers, 405696, "i8 s0")      \
+    X(tsoilChanged, 405697, "i8 s0")             \
+    X(tsoilNotAFile, 305698, "s0 s2")            \
     X(tsoilAboveGround, 305300, "r0")            \
     X(gengtRepeatsLimited, 205300, kRuleFills)   \
     X(genvCubeMissed, 205301, "i10 r0 r1")       \

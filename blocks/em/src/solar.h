@@ -20,6 +20,9 @@ struct Site {
     float latitude;   // degrees, north positive
     float longitude;  // degrees, west positive
     float timeZone;   // hours west of Greenwich, -14 to 23 (see zoneWest)
+    // The zone's hours west as they stand, none folded onto the eastern zones: a zone given
+    // in hours east, whose -12 is 12 hours west wherever the site lies.
+    bool zoneAsGiven = false;
 };
 
 // The hours to add to a site's clock time for universal time. Zones are written in hours
@@ -110,6 +113,7 @@ float horizontalExtraterrestrial(int fit, int year, int month, int day, float an
 float floorMod(float a, float b);
 
 inline float zoneWest(const Site& site) {
+    if (site.zoneAsGiven) return site.timeZone;
     // The site is east of Greenwich when its longitude west, brought into [0, 360), lies
     // beyond 180 degrees.
     if (site.timeZone > 12.0f || (site.timeZone == 12.0f && floorMod(site.longitude, 360.0f) > 180.0f))

@@ -238,8 +238,12 @@ GentResult gent(MonthlyMeans& tq, const MonthTemperature& month, int m, std::spa
 void genhum(float meanHumidity, int days, std::span<const float> temperatures, std::span<float> humidity) {
     const float f = std::clamp(meanHumidity, 0.3f, 0.95f);
     const float g = std::log10((23.0f + 790.0f * f) / 100.0f);
-    // Magnus' saturation pressure over water, up to its constant factor.
-    const auto saturation = [](float t) { return std::exp(17.1f * t / (234.2f + t)); };
+    // Magnus' saturation pressure, up to its constant factor: over water, and below 0 degC
+    // over ice (Sonntag's coefficients, which meet it at 0 degC), so that a relative
+    // humidity below 0 degC is one over ice, as every humid-air block reads it.
+    const auto saturation = [](float t) {
+        return t < 0.0f ? std::exp(22.46f * t / (272.62f + t)) : std::exp(17.1f * t / (234.2f + t));
+    };
     const std::size_t hours = static_cast<std::size_t>(std::max(days, 0)) * kHours;
     for (std::size_t d = 0; d < hours; d += kHours) {
         // The dew point of the early morning by Clausius and Clapeyron: ln(e_s(T6) / e) =

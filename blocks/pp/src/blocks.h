@@ -320,8 +320,9 @@ struct sturb_block {  // STURB
             plausible(usual::designFlow, {"Design mass flow", "kg/s", block::above(0), code::badDesignFlow}),
             plausible(usual::steamPressure, {"Design inlet pressure", "Pa"}),
             plausible(usual::steamPressure, {"Design outlet pressure", "Pa"}),
-            // At 1 the expansion is isentropic; no turbine does better.
-            {"Efficiency factor", "-", block::fraction(), block::frameCode::badFraction},
+            // Below 0 the stage heated its steam as it expanded; at 1 the expansion is
+            // isentropic, and no stage does better.
+            {"Efficiency factor", "-", block::fraction(), code::badEfficiencyFactor},
         };
     };
     using View = block::View<table::pp0016, P>;

@@ -6,6 +6,7 @@
 #include "steam_frame.h"
 
 #include <cmath>
+#include <limits>
 
 extern "C" {
 Region1Terms stm1_ = {};
@@ -45,10 +46,12 @@ void temperatureTerms(Region1Terms& w, double t) {
     const double* a = stmcn1_.a;
     const double th = (t + con(C::rankine)) / con(C::tc);
     w.theta = th;
-    w.lnTheta = std::log(th);
+    // The entropy's own terms follow when it asks (region1EntropyTerms).
+    w.lnTheta = w.sigmaSeries = std::numeric_limits<double>::quiet_NaN();
     // theta^(n-1) for n = 1 to 11
     double power[12];
     power[0] = 1.0;
+#pragma GCC unroll 11
     for (int n = 1; n < 12; ++n) power[n] = power[n - 1] * th;
     w.theta2 = power[2];
     w.theta10 = power[10];
@@ -80,15 +83,13 @@ void temperatureTerms(Region1Terms& w, double t) {
     w.qDenominator = a[6] + w.theta19;
 
     double epsilon = A[0] * th;
-    double sigma = A[0] * w.lnTheta;
     double sigmaPrime = A[0] / th;
+#pragma GCC unroll 10
     for (int n = 1; n <= 10; ++n) {
         epsilon -= (n - 2) * A[n] * power[n - 1];
-        if (n >= 2) sigma -= (n - 1) * A[n] * power[n - 2];
         if (n >= 3) sigmaPrime -= (n - 1) * (n - 2) * A[n] * power[n - 3];
     }
     w.epsilonSeries = epsilon;
-    w.sigmaSeries = sigma;
     w.sigmaSeriesPrime = sigmaPrime;
 
     const double q = w.qDenominator;
@@ -139,6 +140,17 @@ bool inRegion1(double p, double t) {
     pressureTerms(w, p);
     temperatureTerms(w, t);
     return mixedTerms(w);
+}
+
+void region1EntropyTerms(Region1Terms& w) {
+    if (!std::isnan(w.lnTheta)) return;
+    const double* A = stmcn1_.A;
+    const double th = w.theta;
+    w.lnTheta = std::log(th);
+    double sigma = A[0] * w.lnTheta;
+    double power = 1.0;  // theta^(n-2), as the products of the other terms' powers
+    for (int n = 2; n <= 10; ++n, power *= th) sigma -= (n - 1) * A[n] * power;
+    w.sigmaSeries = sigma;
 }
 
 }  // namespace vireo::steam

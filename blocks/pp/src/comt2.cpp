@@ -7,6 +7,7 @@
 #include "steam_frame.h"
 
 #include <cmath>
+#include <limits>
 
 extern "C" {
 Region2Terms stm2_ = {};
@@ -51,80 +52,117 @@ void pressureTerms(Region2Terms& w, double p) {
     w.lnBeta = std::log(w.beta);
 }
 
+// The powers of X that the terms use, each by a short chain of products: the chain's depth,
+// not the count of powers, bounds how long an evaluation takes, and one product after
+// another up to the 54th took longer than the rest of the terms together. The fitting
+// programs of the committed tables ask for the powers as those tables were fitted over
+// them, one product after another (tablesAsFitted): the chains round differently in the
+// last digit, and least-squares fits this wide pass that on to digits they print.
+struct XPowers {
+    double x = std::numeric_limits<double>::quiet_NaN();
+    double p[kMaxPower + 1];
+    const XPowers& of(double value) {
+        if (value == x) return *this;
+        x = value;
+        p[0] = 1.0;
+        if (tablesAsFitted) {
+#pragma GCC unroll 54
+            for (int n = 1; n <= kMaxPower; ++n) p[n] = p[n - 1] * value;
+            return *this;
+        }
+        p[1] = value;
+        p[2] = value * value;
+        p[3] = p[2] * value;
+        p[4] = p[2] * p[2];
+        p[5] = p[4] * value;
+        p[6] = p[3] * p[3];
+        p[10] = p[5] * p[5];
+        p[11] = p[10] * value;
+        p[12] = p[6] * p[6];
+        p[13] = p[12] * value;
+        p[14] = p[12] * p[2];
+        p[18] = p[12] * p[6];
+        p[19] = p[18] * value;
+        p[24] = p[12] * p[12];
+        p[25] = p[24] * value;
+        p[27] = p[24] * p[3];
+        p[28] = p[14] * p[14];
+        p[32] = p[28] * p[4];
+        p[54] = p[27] * p[27];
+        return *this;
+    }
+};
+// The powers of the last X, which the heat capacity's terms take up again after the
+// enthalpy's or the volume's at the same temperature.
+XPowers lastPowers;
+
+// The terms of theta alone that the volume and the enthalpy need; the entropy's and the
+// heat capacity's own ones follow on demand (entropyTerms, curvatureTerms), marked NaN
+// until then.
 void temperatureTerms(Region2Terms& w, double t) {
     const Region2Constants& B = stmcn2_;
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     const double th = (t + con(C::rankine)) / con(C::tc);
     w.theta = th;
     w.thetaInv = 1.0 / th;
     w.theta2 = th * th;
     w.theta3 = w.theta2 * th;
-    w.lnTheta = std::log(th);
     w.x = std::exp(B.b * (1.0 - th));
     w.bTheta = B.b * th;
-
-    double xPower[kMaxPower + 1];
-    xPower[0] = 1.0;
-    for (int n = 1; n <= kMaxPower; ++n) xPower[n] = xPower[n - 1] * w.x;
+    const XPowers& xPower = lastPowers.of(w.x);
 
     // theta^(n-1) for n = 1 to 5
     const double thetaPower[5] = {1.0, th, w.theta2, w.theta3, w.theta3 * th};
     double epsilon = B.B0 * th;
-    double sigma = B.B0 * w.lnTheta;
-    double sigmaPrime = B.B0 * w.thetaInv;
-    for (int n = 1; n <= 5; ++n) {
-        epsilon -= (n - 2) * B.B0n[n - 1] * thetaPower[n - 1];
-        if (n >= 2) sigma -= (n - 1) * B.B0n[n - 1] * thetaPower[n - 2];
-        if (n >= 3) sigmaPrime -= (n - 1) * (n - 2) * B.B0n[n - 1] * thetaPower[n - 3];
-    }
+#pragma GCC unroll 5
+    for (int n = 1; n <= 5; ++n) epsilon -= (n - 2) * B.B0n[n - 1] * thetaPower[n - 1];
     w.epsilonSeries = epsilon;
-    w.sigmaSeries = sigma;
-    w.sigmaSeriesPrime = sigmaPrime;
+    w.lnTheta = w.sigmaSeries = w.sigmaSeriesPrime = nan;
 
-    // X^z differentiates to -b z X^z: the sums weighted by z and z^2 give the first and
-    // second derivatives in theta.
+    // X^z differentiates to -b z X^z: the sum weighted by z gives the first derivative
+    // in theta.
     double sum[8] = {};
     double sumZ[8] = {};
-    double sumZ2[8] = {};
+    // Unrolled, so that every exponent and group is a constant.
+#pragma GCC unroll 18
     for (int i = 0; i < 18; ++i) {
-        const double term = B.Bpower[i] * xPower[kTerms[i].z];
+        const double term = B.Bpower[i] * xPower.p[kTerms[i].z];
         sum[kTerms[i].group] += term;
         sumZ[kTerms[i].group] += kTerms[i].z * term;
-        sumZ2[kTerms[i].group] += kTerms[i].z * kTerms[i].z * term;
     }
     for (int mu = 0; mu < 5; ++mu) {
         w.powerSum[mu] = sum[mu];
         w.powerSumZ[mu] = sumZ[mu];
-        w.powerSumZ2[mu] = sumZ2[mu];
+        w.powerSumZ2[mu] = nan;
     }
     for (int r = 0; r < 3; ++r) {
         w.numerator[r] = sum[5 + r];
         w.numeratorZ[r] = sumZ[5 + r];
-        w.numeratorZ2[r] = sumZ2[5 + r];
+        w.numeratorZ2[r] = nan;
         w.denominator[r] = 0.0;
         w.denominatorX[r] = 0.0;
-        w.denominatorX2[r] = 0.0;
+        w.denominatorX2[r] = nan;
     }
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
-        const double term = B.bDenominator[i] * xPower[kDenominatorTerms[i].z];
+        const double term = B.bDenominator[i] * xPower.p[kDenominatorTerms[i].z];
         const int x = kDenominatorTerms[i].z;
         w.denominator[kDenominatorTerms[i].group] += term;
         w.denominatorX[kDenominatorTerms[i].group] += x * term;
-        w.denominatorX2[kDenominatorTerms[i].group] += x * x * term;
     }
 
     w.betaL = con(C::l0) + con(C::l1) * th + con(C::l2) * w.theta2;
     w.betaLPrime = con(C::l1) + con(C::l2Twice) * th;
     double boundary = 0.0;
     double boundaryN = 0.0;
-    double boundaryN2 = 0.0;
+#pragma GCC unroll 7
     for (int n = 0; n <= 6; ++n) {
-        boundary += B.B9n[n] * xPower[n];
-        boundaryN += n * B.B9n[n] * xPower[n];
-        boundaryN2 += n * n * B.B9n[n] * xPower[n];
+        boundary += B.B9n[n] * xPower.p[n];
+        boundaryN += n * B.B9n[n] * xPower.p[n];
     }
     w.boundarySum = boundary;
     w.boundarySumN = boundaryN;
-    w.boundarySumN2 = boundaryN2;
+    w.boundarySumN2 = nan;
 }
 
 // A pressure of zero or below, and a NaN in either argument, is out of range too.
@@ -164,6 +202,46 @@ bool inRegion2(double p, double t) {
     pressureTerms(w, p);
     temperatureTerms(w, t);
     return mixedTerms(w);
+}
+
+void region2EntropyTerms(Region2Terms& w) {
+    if (!std::isnan(w.lnTheta)) return;
+    const Region2Constants& B = stmcn2_;
+    const double th = w.theta;
+    const double thetaPower[4] = {1.0, th, w.theta2, w.theta3};
+    w.lnTheta = std::log(th);
+    double sigma = B.B0 * w.lnTheta;
+    for (int n = 2; n <= 5; ++n) sigma -= (n - 1) * B.B0n[n - 1] * thetaPower[n - 2];
+    w.sigmaSeries = sigma;
+}
+
+void region2CurvatureTerms(Region2Terms& w) {
+    if (!std::isnan(w.sigmaSeriesPrime)) return;
+    const Region2Constants& B = stmcn2_;
+    const double thetaPower[3] = {1.0, w.theta, w.theta2};
+    double sigmaPrime = B.B0 * w.thetaInv;
+    for (int n = 3; n <= 5; ++n) sigmaPrime -= (n - 1) * (n - 2) * B.B0n[n - 1] * thetaPower[n - 3];
+    w.sigmaSeriesPrime = sigmaPrime;
+
+    const XPowers& xPower = lastPowers.of(w.x);
+    double sumZ2[8] = {};
+#pragma GCC unroll 18
+    for (int i = 0; i < 18; ++i) {
+        const double term = B.Bpower[i] * xPower.p[kTerms[i].z];
+        sumZ2[kTerms[i].group] += kTerms[i].z * kTerms[i].z * term;
+    }
+    for (int mu = 0; mu < 5; ++mu) w.powerSumZ2[mu] = sumZ2[mu];
+    for (int r = 0; r < 3; ++r) {
+        w.numeratorZ2[r] = sumZ2[5 + r];
+        w.denominatorX2[r] = 0.0;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const int x = kDenominatorTerms[i].z;
+        w.denominatorX2[kDenominatorTerms[i].group] += x * x * (B.bDenominator[i] * xPower.p[x]);
+    }
+    double boundaryN2 = 0.0;
+    for (int n = 0; n <= 6; ++n) boundaryN2 += n * n * B.B9n[n] * xPower.p[n];
+    w.boundarySumN2 = boundaryN2;
 }
 
 }  // namespace vireo::steam

@@ -6,6 +6,7 @@ namespace vireo::steam {
 
 double region2HeatCapacity(double p, double t) {
     return regionProperty(2, RoutineName("CPPT2 "), p, t, comt2_, stm2_, [](const Region2Terms& w) {
+        region2CurvatureTerms(stm2_);
         const double b = stmcn2_.b;
         const double b2 = b * b;
         const double betaPower[5] = {w.beta, w.beta2, w.beta3, w.beta4, w.beta5};

@@ -28,6 +28,7 @@ using block::kRuleFills;
     X(badEmittance, 308012, kRuleFills)            \
     X(badSegments, 308040, kRuleFills)             \
     X(badDesignFlow, 308041, kRuleFills)           \
+    X(badEfficiencyFactor, 300752, kRuleFills)     \
     X(cellsNotSettled, 208001, "r0")               \
     X(countedCellsNotSettled, 208002, "i8")        \
     X(unusualSpecificHeat, 208003, kRuleFills)

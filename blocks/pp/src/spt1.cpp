@@ -5,6 +5,7 @@ namespace vireo::steam {
 
 double region1Entropy(double p, double t) {
     return regionProperty(2, RoutineName("SPT1  "), p, t, comt1_, stm1_, [](const Region1Terms& w) {
+        region1EntropyTerms(stm1_);
         const double* A = stmcn1_.A;
         const double* a = stmcn1_.a;
         const double zTerm =

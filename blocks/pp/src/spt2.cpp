@@ -5,6 +5,7 @@ namespace vireo::steam {
 
 double region2Entropy(double p, double t) {
     return regionProperty(2, RoutineName("SPT2  "), p, t, comt2_, stm2_, [](const Region2Terms& w) {
+        region2EntropyTerms(stm2_);
         const double b = stmcn2_.b;
         const double betaPower[5] = {w.beta, w.beta2, w.beta3, w.beta4, w.beta5};
         double sigma = -con(C::i1) * w.lnBeta + w.sigmaSeries;

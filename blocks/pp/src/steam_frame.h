@@ -7,6 +7,7 @@
 #include "steam_values.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -68,8 +69,16 @@ struct RoutineName {
     std::string_view view() const { return {text, 6}; }
 };
 
+// Compared as a 4-byte and a 2-byte word: a call of memcmp for 6 bytes cost more than
+// many a routine's arithmetic.
 inline bool sameName(const char* stored, const RoutineName& name) {
-    return std::memcmp(stored, name.text, 6) == 0;
+    std::uint32_t a, b;
+    std::uint16_t c, d;
+    std::memcpy(&a, stored, 4);
+    std::memcpy(&b, name.text, 4);
+    std::memcpy(&c, stored + 4, 2);
+    std::memcpy(&d, name.text + 4, 2);
+    return a == b && c == d;
 }
 inline void storeName(char* stored, const RoutineName& name) { std::memcpy(stored, name.text, 6); }
 
@@ -150,6 +159,13 @@ bool refreshCommonTerms(int level, const RoutineName& name, double p, double t, 
     return true;
 }
 
+// Set by the programs that fit the committed tables (the inverse routines' starts, the
+// critical flux) before they evaluate anything: the routines then round as they did when
+// the tables were fitted (region 2's powers one product after another, the saturation
+// temperature from the formulation's own start), so that the tables stay what the
+// programs write. The blocks never set it.
+extern bool tablesAsFitted;
+
 // The saturation line's K-function and its slope at T, outside every memo.
 PressureWithSlope saturationLine(double t);
 
@@ -185,6 +201,14 @@ double vapourBoundary(double t);
 // The region the vapour side takes at (p, T), 2 or 3, by the same choice outside every
 // memo; 0 where the boundary refuses T.
 int vapourSideRegion(double p, double t);
+
+// Region 1's ln theta and entropy series, which comt1_ leaves NaN until the entropy asks.
+void region1EntropyTerms(Region1Terms& w);
+// The region-2 terms that only the entropy (ln theta and its series) and the heat
+// capacity (the second derivatives in theta) need: comt2_ leaves them NaN, and these
+// bring them to the terms' temperature once asked.
+void region2EntropyTerms(Region2Terms& w);
+void region2CurvatureTerms(Region2Terms& w);
 
 // ---- region 3 -------------------------------------------------------------------------
 

@@ -59,19 +59,14 @@ Tank tankOf(float volume, float nodeParameter, float diameter, float heatCapacit
 }
 
 float storedEnergy(std::span<const float> nodes, const Tank& tank) {
-    float sum = 0.0f;
+    // Summed in double: in float, 200 nodes' rounding outgrew the sixth output's wall loss.
+    double sum = 0.0;
     for (float t : nodes.first(static_cast<std::size_t>(tank.nodes)))
-        sum += (t - tank.reference) * tank.heatCapacity * tank.nodeMass;
-    return sum;
+        sum += static_cast<double>((t - tank.reference) * tank.heatCapacity * tank.nodeMass);
+    return static_cast<float>(sum);
 }
 
-float brought(std::span<const float> nodes, const Tank& tank, const Streams& in, float length) {
-    const float cp = tank.heatCapacity, ts = length;
-    return in.chargeFlow * ts * cp * (in.chargeIn - tank.reference) -
-           (nodes[0] - tank.reference) * in.dischargeFlow * ts * cp;
-}
-
-void advance(std::span<float> nodes, const Tank& tank, const Streams& in, float length) {
+Leaving advance(std::span<float> nodes, const Tank& tank, const Streams& in, float length) {
     const int n = tank.nodes;
     const float moved = std::max(std::fabs(length * in.chargeFlow), std::fabs(length * in.dischargeFlow));
     const long most = std::max(1L, kMostNodeUpdates / n);
@@ -93,7 +88,17 @@ void advance(std::span<float> nodes, const Tank& tank, const Streams& in, float 
     next = start;
     const int last = n - 1;
     const Face top{enteringTop, in.chargeIn}, bottom{enteringBottom, in.dischargeIn};
+    // What leaves each sub-step leaves at the end node's temperature at its start, the
+    // node's own term in its update; summed in double over up to a million sub-steps. A
+    // sub-step cut short (its pulls summing to S above 1) updates every node as an
+    // explicit one of 1/S its length: of what the net stream brings, only that share
+    // passes the nodes, the rest leaves as it came, or the tank would lose or gain it.
+    const double pulls = static_cast<double>(flowPull) + lossPull;
+    const double through = sub.explicitStep ? 1.0 : 1.0 / pulls;
+    double leftBottom = 0.0, leftTop = 0.0;
     for (long step = 0; step < subSteps; ++step) {
+        leftBottom += through * start[last] + (1.0 - through) * in.chargeIn;
+        leftTop += through * start[0] + (1.0 - through) * in.dischargeIn;
         // Every node from the temperatures at the sub-step's start, so that what leaves a
         // node through a face is what enters the next; one node takes both streams.
         if (n == 1) {
@@ -107,6 +112,21 @@ void advance(std::span<float> nodes, const Tank& tank, const Streams& in, float 
         std::copy(next.begin(), next.begin() + n, start.begin());
     }
     std::copy_n(next.begin(), n, nodes.begin());
+    const double count = static_cast<double>(subSteps);
+    return {static_cast<float>(leftBottom / count), static_cast<float>(leftTop / count)};
+}
+
+Outlets outletsOf(const Streams& in, const Leaving& left, float top, float bottom) {
+    // Flows drawn back (below 0) meet nothing: the other stream then leaves through the
+    // nodes alone, so neither outlet leaves the temperatures in play.
+    const double charge = in.chargeFlow, discharge = in.dischargeFlow;
+    const double meet = std::max(0.0, std::min(charge, discharge));
+    const double down = std::max(charge - discharge, 0.0), up = std::max(discharge - charge, 0.0);
+    const auto mixed = [&](double passing, float passingTemperature, double through, float throughTemperature) {
+        return static_cast<float>((passing * passingTemperature + through * throughTemperature) / (passing + through));
+    };
+    return {charge > 0.0 ? mixed(meet, in.dischargeIn, down, left.bottom) : bottom,
+            discharge > 0.0 ? mixed(meet, in.chargeIn, up, left.top) : top};
 }
 
 }  // namespace vireo::pp::thermocline

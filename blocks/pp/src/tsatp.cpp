@@ -1,6 +1,10 @@
 // Saturation temperature as a function of pressure: Newton's method on the saturation
-// line, from a Chebyshev series start.
+// line, from a start that a fit of the line's own inverse makes close enough for one
+// step below 700 °F, and from the Chebyshev series start of the formulation above.
+#include "saturation_start.h"
 #include "steam_frame.h"
+
+#include "saturation_start.inc"
 
 #include <algorithm>
 #include <cmath>
@@ -36,15 +40,43 @@ double startTemperature(double p) {
     return std::min(con(C::tc) / w - con(C::rankine), tCritical);
 }
 
+// The fitted start: within 1e-6 °F of the line from 25 to 700 °F (the generator prints
+// its largest deviation into the table); NaN outside its pieces.
+double fittedStart(double p) {
+    namespace fit = saturation_start;
+    const double u = (std::log(p) - fit::kLowestLog) / (fit::kHighestLog - fit::kLowestLog) * fit::kPieces;
+    if (!(u >= 0.0 && u <= fit::kPieces)) return std::numeric_limits<double>::quiet_NaN();
+    const int piece = std::min(static_cast<int>(u), fit::kPieces - 1);
+    const double s = 2.0 * (u - piece) - 1.0;
+    const double* c = fit::kCoefficients[piece];
+    double t = c[fit::kDegree];
+    for (int j = fit::kDegree - 1; j >= 0; --j) t = t * s + c[j];
+    return t;
+}
+
+// A fitted start whose pressure lies within this share of p is as close as the fit
+// promises (the line's d ln p/dT stays below 0.07 per °F): the Newton step from it lands
+// within 1e-9 °F of the line, closer than the iteration below settles.
+constexpr double kFittedAgreement = 1e-6;
+
 // Newton's method on the saturation line, held between 25 °F and the critical
 // temperature; line(t) is the line with its slope. NaN when it does not converge.
 template <class Line>
-double iterate(double p, Line line) {
+double iterate(double p, Line line, bool fitted) {
     const double tolerance = std::max(con(C::tolerance) * p, con(C::tolerance));
     const double tCritical = con(C::tCritical);
     double f = 1.0;
     double dt = 0.01;
-    double t = startTemperature(p);
+    double t = fitted ? fittedStart(p) : std::numeric_limits<double>::quiet_NaN();
+    if (!std::isnan(t)) {
+        const PressureWithSlope at = line(t);
+        const double dp = p - at.p;
+        t += dp / at.dpdT;
+        if (std::fabs(dp) <= kFittedAgreement * p) return t;
+        f = 0.99;  // a start the fit should not have given: on as from any other
+    } else {
+        t = startTemperature(p);
+    }
     for (int step = 1;; ++step) {
         t = std::max(t, con(C::tLower));
         const PressureWithSlope at = line(t);
@@ -68,20 +100,22 @@ bool withinLimits(double p) { return p > con(C::pLower) && p <= con(C::pc); }
 
 }  // namespace
 
+bool tablesAsFitted = false;
+
 double saturationTemperature(double p) {
     SaturationMemo& memo = nust_;
     if (p == memo.argument[1] && sameName(memo.name[1], kName)) return memo.result[1];
     storeName(memo.name[1], kName);
     memo.argument[1] = p;
     if (!withinLimits(p)) fail(kName, 1, p, 0.0);
-    const double t = iterate(p, saturationPressureAndSlope);
+    const double t = iterate(p, saturationPressureAndSlope, !tablesAsFitted);
     if (std::isnan(t)) fail(kName, -1, p, 0.0);
     return memo.result[1] = t;
 }
 
 double saturationTemperatureOf(double p) {
     if (!withinLimits(p)) return std::numeric_limits<double>::quiet_NaN();
-    return iterate(p, saturationLine);
+    return iterate(p, saturationLine, false);
 }
 
 // The iteration never goes below the lowest temperature of the saturation line, so it

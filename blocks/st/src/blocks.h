@@ -638,7 +638,9 @@ struct dwheel_block {  // DWHEEL
     struct P {
         enum : int { effectiveness, power };
         static constexpr block::Param table[] = {
-            {"Effectiveness", "-", block::fraction(), block::frameCode::badFraction},
+            // Beyond 1 the process air leaves drier than the regeneration inlet could make
+            // it; below 0 the water goes against its drive, the regeneration air drying.
+            {"Effectiveness", "-", block::fraction(), code::badEffectiveness},
             {"Power while the wheel turns", "any unit", block::finite(), code::parameterNotFinite},
         };
     };
@@ -655,7 +657,8 @@ struct evcool_block {  // EVCOOL
     struct P {
         enum : int { efficiency, nominal, power, waterFactor };
         static constexpr block::Param table[] = {
-            {"Humidifier efficiency", "-", block::fraction(), block::frameCode::badFraction},
+            // Beyond 1 the air leaves supersaturated; below 0 it is dried.
+            {"Humidifier efficiency", "-", block::fraction(), code::badEffectiveness},
             {"Nominal operating quantity", "any unit", block::above(0), code::badNominalQuantity},
             {"Power at the nominal operating quantity", "any unit", block::finite(), code::parameterNotFinite},
             {"Factor from the rise of the humidity ratio to output 4", "any unit", block::finite(),
@@ -703,7 +706,8 @@ struct escool_block {  // ESCOOL
     struct P {
         enum : int { efficiency, power, waterFactor };
         static constexpr block::Param table[] = {
-            {"Humidifier efficiency", "-", block::fraction(), block::frameCode::badFraction},
+            // Beyond 1 the air leaves supersaturated; below 0 it is dried.
+            {"Humidifier efficiency", "-", block::fraction(), code::badEffectiveness},
             {"Power while on", "any unit", block::finite(), code::parameterNotFinite},
             {"Factor from the rise of the humidity ratio to output 4", "any unit", block::finite(),
              code::parameterNotFinite},
@@ -847,7 +851,8 @@ struct hxc_block {  // HXC
     struct P {
         enum : int { effectiveness, running };
         static constexpr block::Param table[] = {
-            {"Temperature effectiveness $\\varepsilon$", "-", block::fraction(), block::frameCode::badFraction},
+            // Beyond 0 to 1 a stream leaves past the other's inlet, or away from it.
+            {"Temperature effectiveness $\\varepsilon$", "-", block::fraction(), code::badEffectiveness},
             {"Value of output 3 while running", "any unit", block::finite(), code::parameterNotFinite},
         };
     };
@@ -885,7 +890,6 @@ struct pvtcool_block {  // PVTCOOL
         static constexpr block::InputRule rules[] = {
             in::irradiance(0, "Global irradiance on the collector plane", "kJ/(h m$^2$)", 3.6f),
             in::irradiance(1, "Beam irradiance on the collector plane", "kJ/(h m$^2$)", 3.6f),
-            in::zenith(3, "Zenith angle of the sun"),
             in::airCelsius(5, "Ambient temperature"),
             {6, "Ambient pressure", "hPa", block::within(300.0f, 1200.0f), "given in kPa or bar instead of hPa", "given in Pa instead of hPa"},
             {7, "Relative humidity of the ambient air", "\\%", block::within(0.0f, 100.0f), block::slip::negative, block::slip::digits},
@@ -1086,12 +1090,12 @@ struct hxearth_block {  // HXEARTH
     struct In {
         static constexpr block::InputRule rules[] = {
             in::airCelsius(2, "Air inlet"),
-            in::airCelsius(4, "Undisturbed mean soil temperature")};
+            in::airCelsius(4, "Mean temperature of the soil's surface over the year")};
     };
     struct P {
         enum : int { depth, soilDensity, soilHeatCapacity, soilConductivity, radius, length, fanEfficiency, fanPosition,
                      dampingLength, segments, shapeSpacing, buildingResistance, buildingTemperature,
-                     buildingDistance, pipes, pipeDistance, weight, unused };
+                     buildingDistance, pipes, pipeDistance, weight, peakDay, amplitude };
         static constexpr float kMostSegments = 10000.0f;
         static constexpr block::Param table[] = {
             plausible(usual::burialDepth, {"Pipe depth", "m", block::finite(), code::parameterNotFinite}),
@@ -1105,8 +1109,8 @@ struct hxearth_block {  // HXEARTH
             {"Fan position", "-", block::finite(), code::parameterNotFinite},
             {"Damping length of the ambient influence", "m", block::above(0), code::parameterNotAbove},
             {"Number of segments", "-", block::whole(0, kMostSegments), code::badEarthSegments},
-            plausibleOrNone(usual::spacing, {"Spacing in the surface shape factor", "m", block::finite(),
-                                             code::parameterNotFinite}),
+            plausible(usual::spacing, {"Depth of a second isothermal plane below the pipe", "m", block::finite(),
+                                       code::parameterNotFinite}),
             {"Building coupling resistance", "-", block::finite(), code::parameterNotFinite},
             {"Building temperature", "degC", block::finite(), code::parameterNotFinite},
             plausibleOrNone(usual::spacing,
@@ -1115,7 +1119,10 @@ struct hxearth_block {  // HXEARTH
             plausibleOrNone(usual::spacing,
                             {"Distance between parallel pipes", "m", block::finite(), code::parameterNotFinite}),
             {"Soil-to-pipe weighting factor", "-", block::atLeast(0), code::parameterBelow},
-            {"Not used", "-"},
+            {"Day of the year on which the surface temperature is highest", "d", block::finite(),
+             code::parameterNotFinite},
+            {"Amplitude of the annual wave of the surface temperature", "K", block::finite(), code::parameterNotFinite,
+             block::orDefault(0.0f)},
         };
     };
     using View = block::View<table::st0031, P>;

@@ -325,8 +325,9 @@ std::optional<Outlets> exchange(const Exchanger& e, const Air& supply, const Air
                          supplyVapour < p && exhaustVapour < p;
     if (!inRange) return std::nullopt;
     const double gszl = positivePart(supply.flow), gsabl = positivePart(exhaust.flow);
-    if (gszl == 0 || gsabl == 0)
-        return Outlets{exhaust.temperature, exhaust.humidity, supply.temperature, supply.humidity, 0, 0, 0};
+    // A stream at rest takes the plate to the other stream's temperature and then takes no
+    // more heat: each stream leaves as it came, and nothing condenses.
+    if (gszl == 0 || gsabl == 0) return Outlets{tzul0, rfzul0, tabl0, rfabl0, 0, 0, 0};
 
     // The humidity ratios as the grid holds them: a dry exchanger then gives a drop of
     // exactly 0, not the rounding of the grid's floats.

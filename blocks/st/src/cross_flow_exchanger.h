@@ -44,10 +44,10 @@ struct Outlets {
     double ice;         // the frozen part of it, kg/h
 };
 
-// With either flow stopped the inlet states crossed over, as the block has always answered
-// it. None when an inlet lies outside -100 to 100 degC, or holds more vapour than the
-// pressure, where the air formulas do not hold, or when a result is not a finite number;
-// and when the grid lies outside 1 to kMaxCells.
+// With either flow stopped each stream leaves as it came (humidity within 0 and 1). None
+// when an inlet lies outside -100 to 100 degC, or holds more vapour than the pressure,
+// where the air formulas do not hold, or when a result is not a finite number; and when
+// the grid lies outside 1 to kMaxCells.
 std::optional<Outlets> exchange(const Exchanger& e, const Air& supply, const Air& exhaust);
 
 }  // namespace vireo::st::cross_flow

@@ -28,6 +28,8 @@ using block::kRuleFills;
     X(chillerNoSolution, 205262, "s0")             \
     X(countedChillerSteps, 205263, "i8")           \
     X(chillerOffBalance, 205264, "r0 r1")          \
+    X(chillerBeyondReversible, 305670, "r0 r1 r2 r3 r4 r5") \
+    X(countedChillerBeyondReversible, 305671, "i8") \
     X(equalStartTemperatures, 305260, "r0")        \
     X(badConductance, 305261, kRuleFills)          \
     X(acmBadHeatCapacity, 305262, kRuleFills)      \
@@ -66,7 +68,7 @@ using block::kRuleFills;
     X(badArea, 305223, "i10 r0 s0")                \
     X(reducerTooSteep, 305281, "r0")               \
     X(negativeDrop, 305167, "r0")                  \
-    X(bendRatioOutside, 105215, "r0")              \
+    X(bendRatioOutside, 205475, "r0")              \
     X(aspectRatioOutside, 205209, "r0")            \
     X(frictionWithoutRoot, 305210, "r0 r1")        \
     X(iterationLimit, 305063, "")                  \
@@ -85,8 +87,11 @@ using block::kRuleFills;
     X(waterTooCold, 205445, "r0 r1")               \
     X(countedWaterTooCold, 205446, "i8")           \
     X(fanStopped, 306026, "")                      \
+    X(coilWaterSideImpossible, 305650, "r0 r1 r2 r3 r4") \
+    X(coilAirSideImpossible, 305651, "r0 r1 r2 r3") \
+    X(badEffectiveness, 305652, kRuleFills)        \
     /* PVTCOOL and PVT */                          \
-    X(internalCoefficientOff, 205730, "r0")        \
+    X(internalCoefficientOff, 205730, "r0 r1 r2 s0") \
     X(tooManySubSteps, 205731, "r0 i10")           \
     X(countedStepsLeftOut, 205732, "i8")           \
     X(tooFewInputs, 305730, "i10 i11")             \
@@ -129,14 +134,18 @@ using block::kRuleFills;
     X(badStreamHeatCapacity, 305184, kRuleFills)   \
     /* DECCTL DECCTY */                            \
     X(badHeaterPower, 305228, kRuleFills)          \
-    X(supplyAtMinimum, 205224, "r0")               \
-    X(countedSupplyAtMinimum, 205225, "i8")        \
+    X(supplyAtMinimum, 205224, "r0 r1")            \
+    X(countedSupplyAtMinimum, 205225, "i8 r0 r1")  \
     X(freeCoolingBelowMinimum, 205226, "r0 r1")    \
     X(countedFreeCoolingBelowMinimum, 205227, "i8") \
     X(searchLimit, 305098, "r0")                   \
     X(loadBeyondSupply, 206027, "i8")              \
+    X(loadNotCarried, 205710, "r0 r1 r2 r3")       \
+    X(countedLoadNotCarried, 205711, "i8 r0")      \
     /* COOLTW */                                   \
     X(designDoesNotCool, 306025, "r0 r1 r2")       \
+    X(designBelowWetBulb, 300750, "r0 r1 r2 r3") \
+    X(designBeyondPacking, 200751, "r0 r1 r2 r3 r4 r5") \
     X(humidityAboveSaturation, 205455, "r0")       \
     /* DPPARA */                                   \
     X(resistancesOfOppositeSign, 205456, "r0 r1")  \
@@ -145,7 +154,7 @@ using block::kRuleFills;
     X(soilConductivity, 305297, kRuleFills)        \
     X(pipesTooClose, 305702, "i10 r0 r1")          \
     X(depthNotBelowRadius, 305703, "r0 r1")        \
-    X(shapeFactorOutside, 305704, "i10 r0 r1")     \
+    X(shapeFactorOutside, 305704, "i10 r0 r1 r2")  \
     /* a parameter that must be positive, shared */ \
     X(parameterNotAbove, 305700, kRuleFills)       \
     X(parameterBelow, 305705, kRuleFills)          \

@@ -4,6 +4,7 @@
 #define VIREO_ST_SUPPLY_AIR_H
 
 #include "blocks.h"
+#include "finite.h"
 
 #include <algorithm>
 
@@ -33,6 +34,55 @@ inline double requiredSupply(double room, double load, double nominalFlow, doubl
 // the engine inside one time step for hours.
 inline constexpr int kMostSearchSteps = 1000;
 inline int searchLimit(int steps) { return std::clamp(steps, 0, kMostSearchSteps); }
+
+// The cooling load that supply air at `supply` carries at a share of the nominal flow.
+inline double carriedLoad(double room, double supply, double nominalFlow, double share, double cpair) {
+    return cpair * nominalFlow * share * (room - supply);
+}
+
+// What a controller counts over the run of the steps its plant ends: those whose supply
+// air lay below the minimum supply temperature (with the lowest), and those that did not
+// carry their load (with the largest shortfall).
+struct Tally {
+    int& belowMinimum;
+    float& lowestSupply;
+    int& shortSteps;
+    float& largestShortfall;
+};
+
+// A sequence of passes ends with the commands that made its last pass, so the plant's
+// supply of that pass is what the step delivers: judged here, once a step, whatever the
+// set value says. A step is short when its supply lies more than the search tolerance
+// above the supply the load needs at the air flow commanded. Free cooling's supply below
+// the minimum is the outdoor air's, reported on its own.
+template <class View>
+void judgeStepEnd(View& b, const Tally& t, double cpair, bool freeCooling, float tolerance) {
+    const float room = b.in(1), load = b.in(2), supply = b.in(3), minimum = b.par(0), share = b.out(3);
+    const double nominal = b.par(3);
+    if (!(load > 0.0f)) return;
+    if (!freeCooling && supply < minimum) {
+        t.lowestSupply = t.belowMinimum > 0 ? std::min(t.lowestSupply, supply) : supply;
+        b.countWarning(t.belowMinimum, code::supplyAtMinimum, {.reals = {supply, minimum}});
+    }
+    const double needed = requiredSupply(room, load, nominal, share, cpair);
+    if (supply > needed + std::max(tolerance, 0.0f)) {
+        const double carried = carriedLoad(room, supply, nominal, share, cpair);
+        const float shortfall = toOutput(load - std::max(carried, 0.0));
+        t.largestShortfall = t.shortSteps > 0 ? std::max(t.largestShortfall, shortfall) : shortfall;
+        b.countWarning(t.shortSteps, code::loadNotCarried, {.reals = {supply, share, toOutput(carried), load}});
+    }
+}
+
+// The counts at the end of the run.
+template <class View>
+void reportBelowMinimum(View& b, const Tally& t) {
+    if (t.belowMinimum > 0)
+        b.report(code::countedSupplyAtMinimum, {.value = t.belowMinimum, .reals = {t.lowestSupply, b.par(0)}});
+}
+template <class View>
+void reportShortSteps(View& b, const Tally& t) {
+    if (t.shortSteps > 0) b.report(code::countedLoadNotCarried, {.value = t.shortSteps, .reals = {t.largestShortfall}});
+}
 
 }  // namespace vireo::st::supply
 

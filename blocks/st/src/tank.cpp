@@ -64,7 +64,8 @@ double exchanges(std::span<const double> t, const Shape& s, const Streams& in, s
 // limit act.
 void explicitStep(std::span<double> t, const Shape& s, const Streams& in, std::span<const Exchange> x, double dt) {
     const int n = s.nodes;
-    std::array<double, kMaxNodes> next{};
+    // Only the first n are written and read: no clearing of the rest on every step.
+    std::array<double, kMaxNodes> next;
     for (int k = 0; k < n; ++k) {
         const Exchange& e = x[static_cast<std::size_t>(k)];
         const double tk = t[static_cast<std::size_t>(k)];
@@ -112,7 +113,9 @@ void advance(std::span<double> temperatures, const Shape& shape, const Streams& 
     const double planned = std::floor(std::clamp(subSteps, 1.0, kMaxSweeps));
     const double h = length / planned;
     double spare = kMaxSweeps - planned;  // splits the bound leaves for the planned steps
-    std::array<Exchange, kMaxNodes> x{};
+    // Sized by the largest tank but cleared by nobody: exchanges() writes the nodes' own
+    // before any is read, and a tank of few nodes must not pay for the rest every call.
+    std::array<Exchange, kMaxNodes> x;
     const std::span<Exchange> nodes(x.data(), static_cast<std::size_t>(shape.nodes));
     for (double step = 0; step < planned; ++step) {
         // The rest of this sub-step, in as many equal pieces as keep every coefficient at

@@ -8,6 +8,9 @@ namespace {
 
 constexpr double kKelvin = 273.15;
 constexpr double kUnset = -99.0;
+constexpr double kAtZero = 6.11;     // hPa: the fit over water at 0 degC
+constexpr double kColdest = -100.0;  // degC: the coldest saturation pressure given
+constexpr double kFusion = 333.4;    // kJ/kg
 
 // Factors that the collector's model was fitted with in single precision: their double
 // values are those floats, not the decimals.
@@ -46,7 +49,25 @@ double meanOverSegments(std::span<const double> t) {
     return sum / n;
 }
 
+namespace {
+// Over ice (IAPWS 2011 sublimation pressure), hPa, scaled by the 0.03 per cent that meets
+// the fit over water at 0 degC: below 0 degC a relative humidity is one over ice, and the
+// surface's condensate is frost.
+double iceSaturationPressure(double x) {
+    constexpr double kTriple = 273.16, kTriplePa = 611.657;
+    const auto ice = [](double kelvin) {
+        const double theta = kelvin / kTriple;
+        return kTriplePa / 100.0 *
+               std::exp((-21.2144006 * std::pow(theta, 0.00333333333) + 27.3203819 * std::pow(theta, 1.20666667) +
+                         -6.1059813 * std::pow(theta, 1.70333333)) /
+                        theta);
+    };
+    return ice(x + kKelvin) * (kAtZero / ice(kKelvin));
+}
+}  // namespace
+
 double saturationPressure(double x) {
+    if (x <= 0.0 && x >= kColdest) return iceSaturationPressure(x);
     if (x > 0.0 && x <= 100.0)
         return 6.11 * std::exp(0.07257 * x - 0.0002937 * x * x + 9.81e-07 * x * x * x - 1.901e-09 * x * x * x * x);
     if (x > 100.0 && x <= 200.0)
@@ -56,6 +77,17 @@ double saturationPressure(double x) {
 }
 
 double dewPoint(double p) {
+    // Below the saturation pressure at 0 degC the frost point, over ice as the relative
+    // humidity is read there: the inverse of saturationPressure, by halving.
+    if (p > 0.0 && p < kAtZero) {
+        double low = kColdest, high = 0.0;
+        if (!(p > iceSaturationPressure(low))) return low;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = 0.5 * (low + high);
+            (iceSaturationPressure(mid) < p ? low : high) = mid;
+        }
+        return 0.5 * (low + high);
+    }
     // ln(0) is minus infinity and gives the limit; below 0 the logarithm has no value.
     const double q = p > 0.0 ? p : 0.0;
     return 4102.99 / (17.2799 - std::log(q * 0.1 / 0.611657)) - 237.431;
@@ -72,6 +104,14 @@ double netIrradiance(double eg, double eb, double kbn, double kd, double epsalph
     const double en = balance + eg;
     const double ed = std::max(eg - eb, 0.0);
     return en * (ed * kd / eg + kbn * (1.0 - ed / eg));
+}
+
+LongWave longWaveSlope(const Surroundings& s, double weight, double sigma, double pi) {
+    const double fs = skyView(s.beta, pi);
+    const double seen4 = fs * fourth(s.th + kKelvin) + (1.0 - fs) * s.epsgr * fourth(s.tgr + kKelvin);
+    const double seen = std::pow(std::max(seen4, 0.0), 0.25);
+    const double warmer = std::max(seen, s.tu + kKelvin);
+    return {4.0 * sigma * warmer * warmer * warmer * std::max(weight, 0.0), seen - kKelvin};
 }
 
 Radiant radiant(std::span<const double> tg, double epspv, const Surroundings& s, double sigma, double pi) {
@@ -93,14 +133,22 @@ double convective(std::span<const double> ts, double tu, double vu) {
     return std::pow(natural * natural * natural + forced * forced * forced, 0.3333333333333333);
 }
 
+namespace {
+double frozenShare(double t) { return std::clamp(-t, 0.0, 1.0); }
+}  // namespace
+
 void condensation(std::span<const double> ts, const Moisture& m, double ukon, std::span<double> qk) {
     for (std::size_t j = 0; j < ts.size(); ++j) {
         const double t = ts[j];
-        if (t >= m.tdu || t <= 0.0 || !(m.pu > 0.0)) {
+        if (t >= m.tdu || !(m.pu > 0.0)) {
             qk[j] = 0.0;
             continue;
         }
-        qk[j] = -(saturationPressure(t) - m.pstdu) * m.dhvw * kGasConstantAir * 1.097287663733127 * ukon /
+        // Below 0 degC the vapour settles as frost and gives its heat of sublimation; the
+        // share that freezes grows over the first kelvin, as dew on a cooling surface
+        // freezes a little below 0 degC, and keeps the gain continuous there.
+        const double latent = m.dhvw + kFusion * frozenShare(t);
+        qk[j] = -(saturationPressure(t) - m.pstdu) * latent * kGasConstantAir * 1.097287663733127 * ukon /
                 (m.pu * kGasConstantVapour * kCpAir);
     }
 }
@@ -129,10 +177,15 @@ Pv pvDiodeModel(bool takenOff, std::span<const double> ta, double aa, double eg,
 
 Internal internalCoefficient(double alphath, double b1, double b2, double bu, double eta0, double tau) {
     const auto atWind = [&](double u) { return (u * b2 + b1) / (1.0 - (1.0 - bu * u) * eta0 / (tau * alphath)); };
-    Internal r{atWind(1.5), false};
-    r.off = !(r.uint > 0.0);
-    for (int u = 1; u <= 8; ++u)
-        if (!(std::fabs(atWind(u) - r.uint) / r.uint <= 0.2)) r.off = true;  // NaN fails too
+    Internal r{atWind(1.5), false, false, 1.5, 0.0};
+    r.atWind = r.uint;
+    r.notPositive = r.off = !(r.uint > 0.0);
+    for (int u = 1; u <= 8 && !r.off; ++u)
+        if (!(std::fabs(atWind(u) - r.uint) / r.uint <= 0.2)) {  // NaN fails too
+            r.off = true;
+            r.wind = u;
+            r.atWind = atWind(u);
+        }
     return r;
 }
 
@@ -141,9 +194,13 @@ void thermalStep(const Segment& s, const Exchange& x, const Nodes& n) {
     const double r = x.dt / s.ceff;
     const double g = s.cf * (nodes - 1) * x.mpkt / (s.aa * 3600.0);
     const double a0 = (1.0 - s.bu * x.vu) * r * x.enx * s.eta0;
-    const double a1 = (x.vu * s.b2 + s.b1) * r;
+    const double loss = x.vu * s.b2 + s.b1;
     const double surfaceSum = x.ukon + s.ugf + x.ustr;
     for (std::size_t j = 1; j <= static_cast<std::size_t>(nodes); ++j) {
+        // A node on the side of the ambient where its long-wave surroundings lie loses no
+        // less than its radiation's own slope.
+        const bool skySide = (n.tf1[j] - x.tu) * (x.seen - x.tu) > 0.0;
+        const double a1 = (skySide && x.radiative > loss ? x.radiative : loss) * r;
         const double a2 = j == 1 ? 2.0 * r * g : r * g;
         const double a3 = n.gains[j - 1] * r;
         n.tf2[j] = n.tfStart[j] + x.relax * (n.tf1[j] * (1.0 - a1 - a2) + x.tu * a1 + a0 + a2 * n.tf1[j - 1] + a3 -
@@ -176,6 +233,7 @@ struct Work {
 
 struct Sums {
     double condensation = 0, outlet = 0, surface = 0, absorber = 0, fluid = 0, pv = 0;
+    double raised = 0;  // the loss beyond (b1 + b2 u)(tf - tu) of nodes held to the radiation's slope
 };
 
 // One call of the collector over its 60 s.
@@ -186,7 +244,11 @@ public:
     Result run(State& s) {
         const int nj = c_.nj;
         Result result{};
-        const double denominator = c_.cf * 2.0 * (nj - 1) * w_.mpkt / (c_.aa * 3600.0) + c_.b2 * w_.vu + c_.b1;
+        // The long-wave term weighs with the zero-loss efficiency at the wind and epsalpha.
+        const double weight = c_.eta0 * (1.0 - c_.bu * w_.vu) * c_.epsalpha;
+        longWave_ = longWaveSlope({w_.th, w_.tu, w_.tgr, c_.epsgr, c_.beta}, weight, kSigma, kPi);
+        const double denominator = c_.cf * 2.0 * (nj - 1) * w_.mpkt / (c_.aa * 3600.0) +
+                                   std::max(c_.b2 * w_.vu + c_.b1, longWave_.slope);
         const double dtmax = c_.ceff * 0.75 / denominator;
         int nm = 1;
         if (dtmax > 0.0 && dtmax < kCallLength) {
@@ -195,6 +257,7 @@ public:
             nm = static_cast<int>(steps);
         }
         result.ran = true;
+        const double loss = c_.b1 + c_.b2 * w_.vu;
         Work n{};
         std::copy_n(s.ta.begin(), nj, n.ta.begin());
         std::copy_n(s.tg.begin(), nj, n.tg.begin());
@@ -219,6 +282,7 @@ public:
             sums.surface += meanOverSegments(span(n.tg));
             sums.absorber += meanOverSegments(span(n.ta));
             sums.fluid += meanOverSegments(std::span<const double>(n.tf2).subspan(1, nj_));
+            if (longWave_.slope > loss) sums.raised += raisedLoss(std::span<const double>(n.tf2).subspan(1, nj_), loss);
             sums.pv += ppv_;
             n.tf1 = n.tf2;
         }
@@ -244,7 +308,7 @@ public:
             w_.uint,
             enx_,
             weighted,
-            -(sums.fluid / steps - w_.tu) * (c_.b1 + c_.b2 * w_.vu),
+            -(sums.fluid / steps - w_.tu) * loss - sums.raised / steps,
         };
         return result;
     }
@@ -253,6 +317,15 @@ private:
     template <std::size_t N>
     std::span<double> span(std::array<double, N>& a) const {
         return std::span<double>(a).first(nj_);
+    }
+
+    // Mean over the segments of what the nodes held to the long-wave slope lose beyond loss.
+    double raisedLoss(std::span<const double> tf, double loss) const {
+        const std::size_t n = std::max<std::size_t>(tf.size() - 1, 1);
+        double sum = 0.0;
+        for (std::size_t j = 0; j < n; ++j)
+            if ((tf[j] - w_.tu) * (longWave_.seen - w_.tu) > 0.0) sum += (tf[j] - w_.tu) * (longWave_.slope - loss);
+        return sum / static_cast<double>(n);
     }
 
     void modifiers() {
@@ -273,7 +346,8 @@ private:
     // gains: the heat per area the fluid of each node takes besides the net irradiance.
     void step(Work& n, double relax, const std::array<double, kMaxNodes>& gains) {
         const Segment seg{c_.eta0, c_.b1, c_.b2, c_.bu, c_.ceff, c_.cf, c_.ugf, c_.aa};
-        const Exchange x{enx_, w_.vu, w_.tu, teff_, dt_, w_.uint, ustr_, ukon_, w_.mpkt, relax, c_.model > 2};
+        const Exchange x{enx_,   w_.vu, w_.tu,       teff_, dt_, w_.uint, ustr_, ukon_, w_.mpkt, relax, c_.model > 2,
+                         longWave_.slope, longWave_.seen};
         const auto fluid = [&](std::array<double, kMaxNodes + 1>& a) { return std::span<double>(a).first(nj_ + 1); };
         thermalStep(seg, x,
                     {span(n.tg), span(n.ta), fluid(n.tf1), fluid(n.tf2), std::span<const double>(gains).first(nj_),
@@ -331,6 +405,7 @@ private:
     double enx_ = 0.0, ukon_ = 0.0, teff_ = 0.0, ustr_ = 0.0;
     Moisture moisture_{};
     double ppv_ = 0.0, electricity_ = 0.0;
+    LongWave longWave_{};
 };
 
 }  // namespace

@@ -20,8 +20,9 @@ namespace vireo::st::pvt {
 // Mean over the segments: nodes 1..n - 1, or the single node.
 double meanOverSegments(std::span<const double> t);
 
-// Water and humid air: saturation vapour pressure in hPa (0 < t <= 200 degC, else 0),
-// dew point in degC at a vapour pressure in hPa (a pressure of 0 or below gives the
+// Water and humid air: saturation vapour pressure in hPa, over ice from -100 to 0 degC and
+// over water up to 200 degC (else 0), dew point in degC at a vapour pressure in hPa (the
+// frost point below the saturation pressure at 0 degC; a pressure of 0 or below gives the
 // formula's limit at 0), evaporation enthalpy in kJ/kg.
 double saturationPressure(double t);
 double dewPoint(double p);
@@ -55,7 +56,9 @@ double convective(std::span<const double> ts, double tu, double vu);
 struct Moisture {
     double tdu, pstdu, pu, dhvw;
 };
-// Heat that moisture condensing on the surface ts gives each node (as many as ts holds).
+// Heat that moisture condensing on the surface ts gives each node (as many as ts holds):
+// the heat of evaporation, and below 0 degC that of sublimation, the frozen share growing
+// over the first kelvin.
 void condensation(std::span<const double> ts, const Moisture& m, double ukon, std::span<double> qk);
 
 // The PV layer over the area aa at the mean absorber temperature of ta: its power and, when
@@ -76,6 +79,8 @@ Pv pvDiodeModel(bool takenOff, std::span<const double> ta, double aa, double eg,
 struct Internal {
     double uint;
     bool off;
+    bool notPositive;      // of the two reasons for off, this one; else a wind missed by a fifth
+    double wind, atWind;   // the first wind (m/s) whose coefficient is missed, and that coefficient
 };
 Internal internalCoefficient(double alphath, double b1, double b2, double bu, double eta0, double tau);
 
@@ -86,10 +91,26 @@ Internal internalCoefficient(double alphath, double b1, double b2, double bu, do
 struct Segment {
     double eta0, b1, b2, bu, ceff, cf, ugf, aa;
 };
+// radiative: the least loss coefficient of a node that lies on the side of the ambient
+// where the long-wave surroundings it sees lie (see longWaveSlope).
 struct Exchange {
     double enx, vu, tu, teff, dt, uint, ustr, ukon, mpkt, relax;
     bool surface;
+    double radiative = 0.0, seen = 0.0;
 };
+
+// The net irradiance takes the long-wave exchange at the ambient temperature, and the loss
+// coefficient carries the rest, linear in the node's distance from the ambient. A surface
+// radiates less the colder it is, so that loss coefficient must be at least the slope of the
+// exchange it stands for, 4 sigma T^3 times the weight of the long-wave term: with less, a
+// collector between the ambient and its long-wave surroundings (or beyond them) would
+// radiate itself past what it sees (no flow, b1 = 3 W/(m2 K), 10 degC air, a sky at -20 degC:
+// -23 degC). The slope at the warmer of the ambient and what it sees, in W/(m2 K), and the
+// temperature it sees (degC).
+struct LongWave {
+    double slope, seen;
+};
+LongWave longWaveSlope(const Surroundings& s, double weight, double sigma, double pi);
 struct Nodes {
     std::span<double> tg, ta;            // n
     std::span<const double> tf1;         // n + 1

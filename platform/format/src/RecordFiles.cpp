@@ -40,8 +40,28 @@ std::optional<std::uintmax_t> fileSize(const std::string& path) {
 
 Status SequentialFile::open(const std::string& path) {
     close();
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) return systemError();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return systemError();
+    struct stat info {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const Status s = S_ISDIR(info.st_mode) ? Status{Code::ioError, EISDIR} : systemError();
+        ::close(fd);
+        return s;
+    }
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (stream == nullptr) {
+        const Status s = systemError();
+        ::close(fd);
+        return s;
+    }
+    return adopt(stream, path);
+}
+
+Status SequentialFile::adopt(std::FILE* stream, const std::string& path) {
+    close();
+    if (stream == nullptr) return systemError();
+    file_ = stream;
     path_ = path;
     recordNumber_ = 0;
     return {};

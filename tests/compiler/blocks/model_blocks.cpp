@@ -2,11 +2,14 @@
 
 #include "vireo_tools.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 namespace mb {
 
@@ -78,6 +81,17 @@ void step(const Identity& d, Behaviour behaviour, float* OUT, int* IP, const flo
             break;
         case Behaviour::quietStep:
             if (++IP[10] == static_cast<int>(BP[0])) IP[0] = kInitError;
+            break;
+        case Behaviour::exits:
+            if (++IP[10] != static_cast<int>(BP[0])) break;
+            if (BP[2] == 1.0f) std::quick_exit(static_cast<int>(BP[1]));
+            std::exit(static_cast<int>(BP[1]));
+        case Behaviour::hangs:
+            if (++IP[10] != static_cast<int>(BP[0])) break;
+            log(IP, " hangs");
+            for (;;) pause();
+        case Behaviour::throws:
+            if (++IP[10] == static_cast<int>(BP[0])) throw std::runtime_error("a test block's own failure");
             break;
         default: break;
     }
@@ -170,3 +184,8 @@ TM_BLOCK(tm0029, crash,    "CRASH",                     1, 0,    8,    1,  11, 0
 TM_BLOCK(tm0026, quietInit, "QUIETINIT",                1, 0,    2,    1,  10, 0, 0, 0,   0,   0,   0,   3)
 TM_BLOCK(tm0027, quietStep, "QUIETSTEP",                1, 0,    2,    1,  11, 0, 0, 1,   1,   0,   0,   3)
 TM_BLOCK(tm0028, none,     "PAIR",                      1, 2,    3,    1,  10, 0, 0, 0,   0,   0,   0,   3)
+
+// Blocks that end the process or never come back from a step.
+TM_BLOCK(tm0030, exits,    "EXIT",                      1, 0,    8,    1,  11, 0, 0, 2,   3,   0,   0,   3)
+TM_BLOCK(tm0031, hangs,    "HANG",                      1, 0,    8,    1,  11, 0, 0, 1,   1,   0,   0,   3)
+TM_BLOCK(tm0032, throws,   "THROW",                     1, 0,    8,    1,  11, 0, 0, 1,   1,   0,   0,   3)

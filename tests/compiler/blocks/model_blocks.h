@@ -33,6 +33,13 @@ enum class Behaviour {
     // the step its first parameter numbers.
     quietInit,
     quietStep,
+    // Ways a block's step can end the process or never end: at the step its first
+    // parameter numbers it calls exit() with its second (quick_exit() when a third is 1),
+    // waits for ever (logging " hangs" first, and taking no signal as a reason to
+    // return), or throws a std::runtime_error.
+    exits,
+    hangs,
+    throws,
 };
 
 // The rules of an answering block: groups of four parameters (kind, n, callMode,

@@ -118,6 +118,16 @@ struct Outcome {
 
 bool byPoint(const BlockView& b) { return std::abs(b.opMode()) == 2; }
 
+// The longitude in the database's convention, positive west, whichever convention the
+// block's name counts it in (MTM2 and MTMLALO2 count it east).
+float westLongitudeOf(const mtm_block::View& b) {
+    const float given = b.par<P::longitude>();
+    return conventionOf(b) == Convention::east ? -given : given;
+}
+const char* countedOf(const mtm_block::View& b) {
+    return conventionOf(b) == Convention::east ? "east of Greenwich" : "west of Greenwich";
+}
+
 // The site name: the string without its trailing blanks, at most 20 characters.
 std::string siteName(const BlockView& b) {
     std::string_view name = db::stripped(b.text(0));
@@ -140,14 +150,16 @@ void reportFailure(mtm_block::View& b, const Outcome& o, const std::string& dire
     }
 }
 
-std::string searchText(const db::Search& q) {
+// The search in words, its longitude as the model gives it.
+std::string searchText(const mtm_block::View& b, const db::Search& q) {
     if (!q.name.empty()) return "named " + q.name;
-    char text[160];
+    char text[200];
     if (q.country != 0) std::snprintf(text, sizeof text, "of country %d", q.country);
     else if (q.continent != 0) std::snprintf(text, sizeof text, "of continent %d", q.continent);
     else
-        std::snprintf(text, sizeof text, "within %g +- %g degrees of latitude and %g +- %g degrees of longitude",
-                      q.latitude, q.deltaLatitude, q.longitude, q.deltaLongitude);
+        std::snprintf(text, sizeof text,
+                      "within %g +- %g degrees of latitude and %g +- %g degrees of longitude (%s)", q.latitude,
+                      q.deltaLatitude, b.par<P::longitude>(), q.deltaLongitude, countedOf(b));
     return text;
 }
 
@@ -161,22 +173,21 @@ Outcome loadByName(mtm_block::View& b, State& s, const std::string& directory) {
     q.country = s.country;
     q.continent = s.continent;
     q.latitude = b.par<P::latitude>();
-    q.longitude = b.par<P::longitude>();
+    q.longitude = westLongitudeOf(b);
     q.deltaLatitude = b.par<P::deltaLatitude>();
     q.deltaLongitude = b.par<P::deltaLongitude>();
     const int status = db::mtmget(q, s.months, directory);
-    // The window's longitude as the search took it, in 0 to 360.
-    b.arrays().BP[P::longitude] = q.longitude;
-    return {status, false, searchText(q), q};
+    return {status, false, searchText(b, q), q};
 }
 
 Outcome loadNearest(mtm_block::View& b, State& s, const std::string& directory) {
-    const float latitude = b.par<P::latitude>(), longitude = b.par<P::longitude>();
+    const float latitude = b.par<P::latitude>(), longitude = westLongitudeOf(b);
     // The land mask's warning, shown in the block's name as every site check shows it.
     if (const float east = -longitude; !onLand(latitude, east))
         b.show(code::atSea, {.text = siteText(latitude, east)});
-    char text[96];
-    std::snprintf(text, sizeof text, "with radiation and temperatures near %g, %g", latitude, longitude);
+    char text[160];
+    std::snprintf(text, sizeof text, "with radiation and temperatures near %g, %g (longitude %s)", latitude,
+                  b.par<P::longitude>(), countedOf(b));
     db::Neighbours nearest;
     if (db::neighbor(longitude, latitude, nearest, true, directory, b.reporter()) != 0)
         return {db::lastFault().code, true, text, {}};

@@ -25,14 +25,14 @@
 //#OUT[8] Relative humidity of the month, as a fraction (-)
 //#Parameters MTM2
 //#BP[0] Latitude, of the search window: north positive, -90 to 90 (degrees)
-//#BP[1] Longitude, of the search window: east of Greenwich positive (degrees)
+//#BP[1] Longitude, of the search window: east of Greenwich positive, -360 to 360 (degrees)
 //#BP[2] Latitude tolerance of the window, 0 to 180 (degrees)
 //#BP[3] Longitude tolerance of the window, 0 to 360 (degrees)
 //#BP[4] Country code, 0 to 999; 0 any (-)
 //#BP[5] Continent code, 0 to 9; 0 any (-)
 //#Parameters MTMLALO2
 //#BP[0] Latitude, of the point: north positive, -90 to 90 (degrees)
-//#BP[1] Longitude, of the point: east of Greenwich positive (degrees)
+//#BP[1] Longitude, of the point: east of Greenwich positive, -360 to 360 (degrees)
 //#BP[2] Latitude tolerance of the window: not used (degrees)
 //#BP[3] Longitude tolerance of the window: not used (degrees)
 //#BP[4] Country code: not used (-)
@@ -43,11 +43,11 @@
 //#Strings MTMLALO2
 //#SP[0] Not used (-)
 //#Remarks
-// MTM2 and MTMLALO2 are MTM and MTMLALO for a longitude counted positive east: at
-// initialisation they rewrite the longitude into the database's convention (positive
-// west) and hand every call to MTM, which searches and loads the site. The database keeps
-// its sites' longitudes positive west, so a site at 9.2 degrees east is found by MTM2 at
-// 9.2 and by MTM at 350.8 (or -9.2).
+// MTM2 and MTMLALO2 are MTM and MTMLALO for a longitude counted positive east: they
+// search and load the site as MTM does, with the longitude's sign turned into the
+// database's convention (positive west), and quote it in their messages as it is given.
+// The database keeps its sites' longitudes positive west, so a site at 9.2 degrees east is
+// found by MTM2 at 9.2 and by MTM at 350.8 (or -9.2).
 //#end
 
 // The block is MTM under a name of its own: mtm2_block in blocks.h.

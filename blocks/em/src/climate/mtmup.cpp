@@ -30,12 +30,14 @@
 // else by country, continent or window. A site that is missing is added (in name order,
 // with the block's continent, country, position and height) by MODIFY, NEW, or a block
 // without a command (which stores no values: values given without one are warned about);
-// MODIFY never moves a site. Text after \% is a comment; RETURN or EXIT
+// MODIFY never moves a site; more than twelve monthly values are warned about, and
+// only the first twelve taken. Text after \% is a comment; RETURN or EXIT
 // ends the file. Every line read is echoed. A line that does not read is an error naming
 // it, and the rest of its site block is passed over; every command that changes nothing
 // says why; LIST writes the site with its values, and the sites when several match. The
 // block runs once, at the first step of the run: the whole file is applied then, from
-// its first line. The database is the one MTM reads, in data/mtm/ below the installation
+// its first line; while it is read, no CSVOUT of any run may write it, and a file that
+// another program changes meanwhile is an error that says so. The database is the one MTM reads, in data/mtm/ below the installation
 // directory, which must be writable.
 //#end
 #include "blocks.h"
@@ -50,6 +52,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -213,9 +217,15 @@ void mtmup_block::init(View& b) {
 void mtmup_block::step(View& b) {
     const std::string path(b.trimmedText(0));
     const std::string directory = databaseDirectory();
+    // Held against every run's writers while it is read, and watched for another
+    // program's: a file rewritten under the block is said to be so.
     format::SequentialFile file;
-    if (const format::Status s = file.open(path); !s.ok()) {
-        b.report(dbc::commandFileUnreadable, {.text = path, .detail = db::reasonOf(s)});
+    std::FILE* const stream = vireo_tools_open_input(path.c_str());
+    const int error = errno;
+    if (const format::Status s = file.adopt(stream, path); !s.ok()) {
+        const std::string why = error == EWOULDBLOCK ? "held by another run (or program), which writes it"
+                                                     : db::reasonOf({format::Code::ioError, error});
+        b.report(dbc::commandFileUnreadable, {.text = path, .detail = why});
         return;
     }
     db::CommandFile commands(file, path, echo, [&b](const db::CommandNote& n) {

@@ -38,15 +38,21 @@
 // group) and the surface temperature. The mean is that of all 8760 temperatures, the
 // maximum the highest group mean, counted from 0: a file whose every group mean lies
 // below 0 gives the maximum 0, so the file suits climates with a warm season above 0.
-// Each block reads its own file at its first step and closes it again. A file that ends
-// early, or a record that does not read as two numbers, stops the run. A source outside
+// Each block reads its own file at its first step and closes it again; while it reads,
+// no CSVOUT of any run may write the file, and a file that another program changes
+// meanwhile stops the run with an error that says so. A file that ends early, or a
+// record that does not read as two numbers, stops the run; with the format *, each
+// record holds its two numbers (blank lines are passed over), and a record with more is
+// an error too. A comma between a whole number and digits (10,72: two values, where a
+// decimal comma was likely meant) is warned about once a file. A source outside
 // 0 to 2, a table row outside 0 to 14, a conductivity not above 0, a negative product of
 // density and heat capacity, a negative number of header records, a format that cannot
 // read two numbers and a missing file are errors at initialisation. A negative depth
 // (above the surface) is an error that stops the run. The source, and with the data file
 // the number of header records, take effect at initialisation only: a change of them
 // during the run is warned about and not taken, and the checks after it are those of the
-// source the block goes on with. Density times specific heat capacity outside 300 000
+// source the block goes on with. A data file that is a folder, a named pipe or a device
+// is refused at initialisation. Density times specific heat capacity outside 300 000
 // to 6 000 000 J/(m$^3$ K), where soils lie, is warned of (a density in g/cm$^3$, a heat
 // capacity in kJ/(kg K)), unless 0.
 //#end
@@ -59,11 +65,17 @@
 #include "vireo/format/RecordFiles.h"
 #include "vireo_tools.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <string_view>
 
 namespace vireo::em {
 namespace {
@@ -122,32 +134,118 @@ constexpr Rule kRow{.parameter = P::row, .low = 0, .high = kRows - 1, .whole = t
 constexpr Rule kHeaders{.parameter = P::headers, .low = 0, .high = 1.0e9f, .whole = true,
                         .code = code::tsoilBadHeaderCount};
 
-// Opens the data file, or reports the fatal error that says why not.
-bool opened(tsoil_block::View& b, vireo::format::SequentialFile& file, const std::string& path) {
-    const vireo::format::Status status = file.open(path);
+// Opens the data file, or reports the fatal error that says why not. `stream`, when
+// given, is the file opened as the run reads its inputs (held and watched), or null with
+// errno saying why not.
+bool opened(tsoil_block::View& b, vireo::format::SequentialFile& file, const std::string& path,
+            std::FILE* stream = nullptr, bool watched = false) {
+    const int error = errno;
+    const vireo::format::Status status = watched ? file.adopt(stream, path) : file.open(path);
     if (status.ok()) return true;
-    const std::string why = path + ": " + std::strerror(static_cast<int>(status.where));
-    b.report(code::tsoilCannotOpen, {.text = why});
+    const int why = watched ? error : static_cast<int>(status.where);
+    const std::string said =
+        path + ": " + (why == EWOULDBLOCK ? "held by another run (or program), which writes it" : std::strerror(why));
+    b.report(code::tsoilCannotOpen, {.text = said});
     return false;
+}
+
+// What a data file is when it is no file of records: a folder, a named pipe (which would
+// wait for a writer), a device. Empty for a regular file and for none at all.
+std::string_view notAFile(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a named pipe (FIFO)";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "a device";
+}
+
+// "10,72": a whole number, a comma and digits, not in a list of three or more. Read as
+// the two values 10 and 72, where a decimal comma is the likelier intent.
+std::string_view decimalCommaIn(std::string_view record) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t comma = record.find(','); comma != std::string_view::npos; comma = record.find(',', comma + 1)) {
+        std::size_t start = comma;
+        while (start > 0 && digit(record[start - 1])) --start;
+        std::size_t end = comma + 1;
+        while (end < record.size() && digit(record[end])) ++end;
+        if (start == comma || end == comma + 1) continue;
+        const bool before = start == 0 || record[start - 1] == ' ' || record[start - 1] == '\t';
+        const bool after = end == record.size() || record[end] == ' ' || record[end] == '\t' || record[end] == '\r';
+        if (before && after) return record.substr(start, end - start);
+    }
+    return {};
+}
+
+// The records of the data file as they are read, each looked at for a decimal comma: said
+// once a file.
+class LookedAt final : public vireo::format::RecordSource {
+public:
+    LookedAt(vireo::format::SequentialFile& file, tsoil_block::View& b, const std::string& path)
+        : file_(file), b_(b), path_(path) {}
+    vireo::format::Status next(std::string& record) override {
+        const vireo::format::Status s = file_.next(record);
+        if (s.ok() && !said_) {
+            if (const std::string_view comma = decimalCommaIn(record); !comma.empty()) {
+                said_ = true;
+                b_.show(code::tsoilDecimalComma,
+                        {.value = static_cast<int>(file_.recordNumber()), .text = path_, .detail = comma});
+            }
+        }
+        return s;
+    }
+
+private:
+    vireo::format::SequentialFile& file_;
+    tsoil_block::View& b_;
+    const std::string& path_;
+    bool said_ = false;
+};
+
+// A list-directed record: its two numbers, one record to a record; a record with fewer is
+// refused as one that does not read (blank lines carry none and are passed over), one
+// with more (a decimal comma, a column too many) is an error of its own.
+enum class ListRecord { read, fault, tooMany };
+ListRecord readListRecord(LookedAt& records, vireo::format::Status& status, float& key, float& temperature) {
+    using namespace vireo::format;
+    std::string record;
+    do {
+        status = records.next(record);
+        if (!status.ok()) return ListRecord::fault;
+    } while (record.find_first_not_of(" \t\r") == std::string::npos);
+    SingleRecord two(record);
+    status = readList(two, {Item(key), Item(temperature)});
+    if (status.code == Code::endOfFile) status = {Code::badNumber, 0};
+    if (!status.ok()) return ListRecord::fault;
+    float k = 0.0f, t = 0.0f, third = std::numeric_limits<float>::quiet_NaN();
+    SingleRecord three(record);
+    if (readList(three, {Item(k), Item(t), Item(third)}).ok() && !std::isnan(third)) return ListRecord::tooMany;
+    return ListRecord::read;
 }
 
 // Reads the file's 8760 hourly records into the instance's maximum and mean: the mean
 // of all temperatures, and the highest mean of a group of consecutive records with one
 // key, counted from 0. Opens and closes the file within the call, so no file stays open
-// between steps and no instance reads another's. false after a fatal message.
+// between steps and no instance reads another's; while it reads, the file is held
+// against every run's writers and watched for another program's. false after a fatal
+// message.
 bool readSurfaceTemperatures(tsoil_block::View& b, State& s) {
     using namespace vireo::format;
     const std::string path(b.trimmedText(0));
     SequentialFile file;
-    if (!opened(b, file, path)) {
+    std::FILE* const stream = vireo_tools_open_input(path.c_str());
+    if (!opened(b, file, path, stream, true)) {
         b.requestStop();
         return false;
     }
     // The file ends early, or a record does not read: the run cannot go on without the
-    // surface temperatures. The line is the last one read.
+    // surface temperatures. The line is the last one read. A file that changed while it
+    // was read says so.
     auto fault = [&](const Status& read) {
-        b.report(read.code == Code::endOfFile ? code::tsoilFileEnds : code::tsoilBadRecord,
-                 {.value = static_cast<int>(file.recordNumber()), .text = path});
+        const block::Code c = vireo_tools_input_changed(stream) != 0 ? code::tsoilChanged
+                              : read.code == Code::endOfFile       ? code::tsoilFileEnds
+                                                                   : code::tsoilBadRecord;
+        b.report(c, {.value = static_cast<int>(file.recordNumber()), .text = path});
         b.requestStop();
         return false;
     };
@@ -155,14 +253,26 @@ bool readSurfaceTemperatures(tsoil_block::View& b, State& s) {
     for (int i = 0; i < s.headers; ++i)
         if (const Status read = file.next(record); !read.ok()) return fault(read);
     const Format format(b.trimmedText(1));
+    LookedAt records(file, b, path);
     // Sums in double: 8760 single-precision additions would lose the mean's last digits.
     double sum = 0.0, groupSum = 0.0, maximum = 0.0;
     long groupCount = 0;
     float groupKey = 1.0f;
     for (int n = 0; n < kHoursOfData; ++n) {
         float key = 0.0f, temperature = 0.0f;
-        if (const Status read = vireo::format::read(file, format, {Item(key), Item(temperature)}); !read.ok())
+        if (format.listDirected()) {
+            Status read;
+            const ListRecord got = readListRecord(records, read, key, temperature);
+            if (got == ListRecord::fault) return fault(read);
+            if (got == ListRecord::tooMany) {
+                b.report(code::tsoilTooManyNumbers, {.value = static_cast<int>(file.recordNumber()), .text = path});
+                b.requestStop();
+                return false;
+            }
+        } else if (const Status read = vireo::format::read(records, format, {Item(key), Item(temperature)});
+                   !read.ok()) {
             return fault(read);
+        }
         if (key != groupKey) {
             if (groupCount > 0) maximum = std::fmax(maximum, groupSum / static_cast<double>(groupCount));
             groupKey = key;
@@ -214,6 +324,10 @@ bool tsoil_block::checksHold(View& b) {
         held = false;
     }
     const std::string path(b.trimmedText(0));
+    if (const std::string_view kind = notAFile(path); !kind.empty()) {
+        b.report(code::tsoilNotAFile, {.text = path, .detail = kind});
+        return false;
+    }
     if (!vireo::format::fileExists(path)) {
         b.report(code::tsoilNoFile, {.text = path});
         std::error_code ignored;

@@ -27,8 +27,9 @@
 //#OUT[0] Global horizontal irradiance of the hour (W/m$^2$)
 //#Parameters
 //#BP[0] Latitude, north positive, -90 to 90 (degrees)
-//#BP[1] Longitude, west of Greenwich positive (degrees)
-//#BP[2] Time zone, hours west of Greenwich, such as 23 for central Europe (h)
+//#BP[1] Longitude, west of Greenwich positive, -360 to 360 (degrees)
+//#BP[2] Time zone, hours west of Greenwich, -14 to 23: UTC+1 is 23 or -1, UTC+13 is -13;
+// zone 12 is 12 hours east at a site east of Greenwich (h)
 //#BP[3] Variance factor on the variance of the daily clearness index, 0 to 10 (-)
 //#BP[4] Year-to-year factor, -1 to 1: 0 keeps the month's clearness index, any other
 // value draws a perturbed one for every month generated (-)
@@ -41,10 +42,13 @@
 // Each day's clearness index is at least 0.1 and at most the clearest its sun allows (every
 // hour at its clear-sky limit); the month's index is the days' indices weighed by their
 // extraterrestrial irradiance, so that the month's mean is met wherever the sun comes or
-// goes within it. The clear-sky limit of clock hour n - 1 is 0.88 cos(pi (n - 12.5) / 30),
-// but never below 0.88 cos(pi z / 450) for the sun's zenith angle z in degrees, the hour
-// from noon at which the sun stands as high at the equator at the equinox: a sun that stays
-// up through the night is no low sun. The hours of a day are redrawn until none passes the
+// goes within it. Each clock hour's sun is taken at the middle of the hour, whose value the
+// hour's is, so that the hours centre where the sun does; its extraterrestrial irradiance
+// is the geometric sun's, never above the hour's own. The clear-sky limit of an hour whose
+// middle lies t hours from solar noon is 0.88 cos(pi t / 30) (the published limit of the
+// solar hour), but never below 0.88 cos(pi z / 450) for the sun's zenith angle z in
+// degrees, the time from noon at which the sun stands as high at the equator at the
+// equinox: a sun that stays up through the night is no low sun. The hours of a day are redrawn until none passes the
 // limit or falls below 0.02 and the day's mean lies within 3 % of its index; after 1500
 // attempts the last is shifted within those bounds until it does. Hours whose sun stands 89
 // degrees or more from the zenith take the day's index. A day that cannot be met even so
@@ -103,7 +107,7 @@ void geng_block::step(View& b) {
         if (!gen::numbers(b, {0})) return;
         s.generated[date.month - 1] = 1;
         gen::MonthSun sun;
-        gen::monthSun(siteOf(b), date.year, date.month, 0, sun);
+        gen::monthSun(siteOf(b), date.year, date.month, sun);
         gen::Deviates deviates(s.seed, s.generator, s.table);
         int first = 1, midnight = 0;
         const int start = ihoy(&date.year, &date.month, &first, &midnight) - 1;

@@ -24,8 +24,9 @@
 //#Parameters
 //#BP[0] Method, 0 to 1 (-): 0 the autoregressive series, 1 the Markov chain
 //#BP[1] Latitude, north positive, -90 to 90 (degrees)
-//#BP[2] Longitude, west of Greenwich positive (degrees)
-//#BP[3] Time zone, hours west of Greenwich, such as 23 for central Europe (h)
+//#BP[2] Longitude, west of Greenwich positive, -360 to 360 (degrees)
+//#BP[3] Time zone, hours west of Greenwich, -14 to 23: UTC+1 is 23 or -1, UTC+13 is -13;
+// zone 12 is 12 hours east at a site east of Greenwich (h)
 //#BP[4] Variance factor on the variance of the daily clearness index, 0 to 10; method 0 (-)
 //#BP[5] Year-to-year factor, -1 to 1: 0 keeps the month's clearness index, any other
 // value draws a perturbed one for every month generated (-)
@@ -42,7 +43,8 @@
 // month's clearness index is its days' indices weighed by their extraterrestrial
 // irradiance, so that the month's mean is met wherever the sun comes or goes within it, and
 // no day is clearer than its sun allows an hourly generator to make it (GENG's clear-sky
-// limit in every hour). Method 0 redraws a month until its clearness index lies within
+// limit in every hour). A day's extraterrestrial irradiance is the mean of its 24 clock
+// hours', each taken at the middle of the hour as by GENG. Method 0 redraws a month until its clearness index lies within
 // 0.005 of the month's and its standard deviation within 0.01 of the wanted one; after
 // 50000 attempts it takes the closest with a warning. A monthly clearness index of 0.82 or
 // more, which method 0 cannot reach, is taken as 0.81 with a warning. Method 1 redraws a
@@ -106,7 +108,7 @@ void gengd_block::step(View& b) {
         if (!gen::numbers(b, {0})) return;
         s.generated[date.month - 1] = 1;
         gen::MonthSun sun;
-        gen::monthSun(siteOf(b), date.year, date.month, 1, sun);
+        gen::monthSun(siteOf(b), date.year, date.month, sun);
         gen::Deviates deviates(s.seed, s.generator, s.table);
         const int start = idoy(&date.year, &date.month, &first) - 1;
         const auto days = s.daily.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(sun.days));

@@ -25,8 +25,9 @@
 //#Parameters
 //#BP[0] Method, 0 to 1 (-): 0 the autoregressive series, 1 the Markov chain
 //#BP[1] Latitude, north positive, -90 to 90 (degrees)
-//#BP[2] Longitude, east of Greenwich positive (degrees)
-//#BP[3] Time zone, hours east of Greenwich, such as 1 for central Europe (h)
+//#BP[2] Longitude, east of Greenwich positive, -360 to 360 (degrees)
+//#BP[3] Time zone, hours east of Greenwich, -12 to 14: 1 for central Europe, -5 for New
+// York (h)
 //#BP[4] Variance factor on the variance of the daily clearness index, 0 to 10; method 0 (-)
 //#BP[5] Year-to-year factor, -1 to 1: 0 keeps the month's clearness index, any other
 // value draws a perturbed one for every month generated (-)
@@ -37,11 +38,13 @@
 //#Strings
 //#None
 //#Remarks
-// GENGD2 is GENGD for a site whose longitude and time zone count positive east: at
-// initialisation it rewrites them into GENGD's convention (longitude positive west
-// within -179 to 181 degrees, time zone 0 to 23 hours west) and hands every call to
-// GENGD, which checks and uses them. A parameter that an editor changes during the run
-// reaches GENGD as it comes, unconverted. What GENGD does is described on its own page.
+// GENGD2 is GENGD for a site whose longitude and time zone count positive east of Greenwich:
+// it computes what GENGD computes for the same site written in GENGD's convention. The site
+// is checked as it is given, at initialisation and after every change the editor makes
+// during the run, which the months generated after it take: a latitude or longitude out of range
+// and a time zone whose nearest whole hour lies outside -12 to 14 are errors; a site at
+// sea and a time zone more than two hours (30 degrees) from the longitude are warned
+// about. The messages quote the values as given. What GENGD does is described on its own page.
 //#end
 
 // The block is GENGD under a name of its own: gengd2_block in blocks.h.

@@ -25,8 +25,9 @@
 //#OUT[0] Global horizontal irradiance of the hour (W/m$^2$)
 //#Parameters
 //#BP[0] Latitude, north positive, -90 to 90 (degrees)
-//#BP[1] Longitude, west of Greenwich positive (degrees)
-//#BP[2] Time zone, hours west of Greenwich, such as 23 for central Europe (h)
+//#BP[1] Longitude, west of Greenwich positive, -360 to 360 (degrees)
+//#BP[2] Time zone, hours west of Greenwich, -14 to 23: UTC+1 is 23 or -1, UTC+13 is -13;
+// zone 12 is 12 hours east at a site east of Greenwich (h)
 //#BP[3] Seed of the random numbers; 0 the default seed 1536 (-)
 //#Strings
 //#None

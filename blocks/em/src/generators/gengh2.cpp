@@ -26,17 +26,20 @@
 //#OUT[0] Global horizontal irradiance of the hour (W/m$^2$)
 //#Parameters
 //#BP[0] Latitude, north positive, -90 to 90 (degrees)
-//#BP[1] Longitude, east of Greenwich positive (degrees)
-//#BP[2] Time zone, hours east of Greenwich, such as 1 for central Europe (h)
+//#BP[1] Longitude, east of Greenwich positive, -360 to 360 (degrees)
+//#BP[2] Time zone, hours east of Greenwich, -12 to 14: 1 for central Europe, -5 for New
+// York (h)
 //#BP[3] Seed of the random numbers; 0 the default seed 1536 (-)
 //#Strings
 //#None
 //#Remarks
-// GENGH2 is GENGH for a site whose longitude and time zone count positive east: at
-// initialisation it rewrites them into GENGH's convention (longitude positive west
-// within -179 to 181 degrees, time zone 0 to 23 hours west) and hands every call to
-// GENGH, which checks and uses them. A parameter that an editor changes during the run
-// reaches GENGH as it comes, unconverted. What GENGH does is described on its own page.
+// GENGH2 is GENGH for a site whose longitude and time zone count positive east of Greenwich:
+// it computes what GENGH computes for the same site written in GENGH's convention. The site
+// is checked as it is given, at initialisation and after every change the editor makes
+// during the run, which the months generated after it take: a latitude or longitude out of range
+// and a time zone whose nearest whole hour lies outside -12 to 14 are errors; a site at
+// sea and a time zone more than two hours (30 degrees) from the longitude are warned
+// about. The messages quote the values as given. What GENGH does is described on its own page.
 //#end
 
 // The block is GENGH under a name of its own: gengh2_block in blocks.h.

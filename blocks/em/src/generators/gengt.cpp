@@ -26,18 +26,20 @@
 //#IN[8] Day of the month (-)
 //#IN[9] Hour of the day, 0 to 23, rounded: the values are the ones of the clock hour from
 // this hour on. Give whole hours, such as a CALENDAR started at hour 0 gives (h)
-//#IN[10] Monthly mean of the relative humidity, 0 to 1 (-); optional: without it output 3
-// is 0; a value outside 0 to 1 is warned of
+//#IN[10] Monthly mean of the relative humidity, 0 to 1 (-); optional: without it there is
+// no output 3, and a reference to it is an error at initialisation; a value outside 0 to 1
+// is warned of
 //#IN[11] Minute (min); optional: when connected the irradiance is shifted within the
 // hour towards its neighbours, minute 30 giving the hour's own value
 //#Outputs
 //#OUT[0] Global horizontal irradiance of the hour (W/m$^2$)
 //#OUT[1] Air temperature of the hour ($^\circ$C)
-//#OUT[2] Relative humidity of the hour, 0 to 1 (-)
+//#OUT[2] Relative humidity of the hour, 0 to 1, over ice below 0 $^\circ$C (-)
 //#Parameters
 //#BP[0] Latitude, north positive, -90 to 90 (degrees)
-//#BP[1] Longitude, west of Greenwich positive (degrees)
-//#BP[2] Time zone, hours west of Greenwich, such as 23 for central Europe (h)
+//#BP[1] Longitude, west of Greenwich positive, -360 to 360 (degrees)
+//#BP[2] Time zone, hours west of Greenwich, -14 to 23: UTC+1 is 23 or -1, UTC+13 is -13;
+// zone 12 is 12 hours east at a site east of Greenwich (h)
 //#BP[3] Variance factor on the variance of the daily clearness index (-)
 //#BP[4] Year-to-year factor: 0 keeps the month's clearness index, any other value draws a
 // perturbed one for every month; above 0 it also widens the temperature tolerance (-)
@@ -157,6 +159,8 @@ void gengt_block::init(View& b) {
     s.generatedAny = 0;
     std::fill(s.tq.begin(), s.tq.end(), -999.0f);
     s.start = -999.0f;
+    // Without the month's humidity there is none to give: output 3 would read 0 all year.
+    if (!b.connected(10)) b.setOutputsInUse(2);
 }
 
 void gengt_block::step(View& b) {
@@ -174,7 +178,7 @@ void gengt_block::step(View& b) {
         const auto hours = static_cast<std::size_t>(gen::kHours * date.days);
 
         gen::MonthSun sun;
-        gen::monthSun(siteOf(b), date.year, date.month, 0, sun);
+        gen::monthSun(siteOf(b), date.year, date.month, sun);
         gen::Deviates deviates(s.seed, s.generator, s.table);
         const auto irradiance = s.irradiance.subspan(start, hours);
         gen::reportMonth(b, gen::geng(b.in(0), sun, gen::dailyModel(b), irradiance, deviates), date,

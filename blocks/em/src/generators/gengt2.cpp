@@ -27,18 +27,20 @@
 //#IN[8] Day of the month (-)
 //#IN[9] Hour of the day, 0 to 23, rounded: the values are the ones of the clock hour from
 // this hour on. Give whole hours, such as a CALENDAR started at hour 0 gives (h)
-//#IN[10] Monthly mean of the relative humidity, 0 to 1 (-); optional: without it output 3
-// is 0; a value outside 0 to 1 is warned of
+//#IN[10] Monthly mean of the relative humidity, 0 to 1 (-); optional: without it there is
+// no output 3, and a reference to it is an error at initialisation; a value outside 0 to 1
+// is warned of
 //#IN[11] Minute (min); optional: when connected the irradiance is shifted within the
 // hour towards its neighbours, minute 30 giving the hour's own value
 //#Outputs
 //#OUT[0] Global horizontal irradiance of the hour (W/m$^2$)
 //#OUT[1] Air temperature of the hour ($^\circ$C)
-//#OUT[2] Relative humidity of the hour, 0 to 1 (-)
+//#OUT[2] Relative humidity of the hour, 0 to 1, over ice below 0 $^\circ$C (-)
 //#Parameters
 //#BP[0] Latitude, north positive, -90 to 90 (degrees)
-//#BP[1] Longitude, east of Greenwich positive (degrees)
-//#BP[2] Time zone, hours east of Greenwich, such as 1 for central Europe (h)
+//#BP[1] Longitude, east of Greenwich positive, -360 to 360 (degrees)
+//#BP[2] Time zone, hours east of Greenwich, -12 to 14: 1 for central Europe, -5 for New
+// York (h)
 //#BP[3] Variance factor on the variance of the daily clearness index (-)
 //#BP[4] Year-to-year factor: 0 keeps the month's clearness index, any other value draws a
 // perturbed one for every month; above 0 it also widens the temperature tolerance (-)
@@ -50,11 +52,13 @@
 //#Strings
 //#None
 //#Remarks
-// GENGT2 is GENGT for a site whose longitude and time zone count positive east: at
-// initialisation it rewrites them into GENGT's convention (longitude positive west
-// within -179 to 181 degrees, time zone 0 to 23 hours west) and hands every call to
-// GENGT, which checks and uses them. A parameter that an editor changes during the run
-// reaches GENGT as it comes, unconverted. What GENGT does is described on its own page.
+// GENGT2 is GENGT for a site whose longitude and time zone count positive east of Greenwich:
+// it computes what GENGT computes for the same site written in GENGT's convention. The site
+// is checked as it is given, at initialisation and after every change the editor makes
+// during the run, which the months generated after it take: a latitude or longitude out of range
+// and a time zone whose nearest whole hour lies outside -12 to 14 are errors; a site at
+// sea and a time zone more than two hours (30 degrees) from the longitude are warned
+// about. The messages quote the values as given. What GENGT does is described on its own page.
 //#end
 
 // The block is GENGT under a name of its own: gengt2_block in blocks.h.

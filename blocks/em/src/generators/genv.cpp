@@ -27,7 +27,8 @@
 // for bin 24, a day near bin 37 and 16 hours for bin 39; bins 40 to 51, 14 hours down to
 // 2, continue bin 39, falling by a factor of e to the power -1/5 a bin. A value is the
 // variance per step of the frequency's logarithm, in any unit: only the shares count (-)
-//#BP[135] Factor on the twelve mean cubes that follow, at least 0 (-)
+//#BP[135] Factor on the twelve mean cubes that follow, at least 0: parameter 136, counted
+// from 1, after the 39 spectrum values (-)
 //#BP[137--148] Monthly means of the cubed wind speed, January to December, before the
 // factor; at least 0 (m$^3$/s$^3$)
 //#Strings

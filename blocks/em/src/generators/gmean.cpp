@@ -14,7 +14,8 @@
 //#IN[0] Daily mean of the global irradiance over 24 hours, the daily sum divided by
 // 24 h (W/m$^2$); a value outside -50 to 1500 is warned of
 //#IN[1] Month, 1 to 12 (-)
-//#IN[2] Hour of the day: the hour that begins here (h); a value outside 0 to 24 is warned of
+//#IN[2] Hour of the day in solar time (noon at 12): the hour that begins here (h); a value
+// outside 0 to 24 is warned of
 //#IN[3] Minute (min); optional, 0 when not connected
 //#IN[4] Second (s); optional, 0 when not connected
 //#Outputs
@@ -27,6 +28,9 @@
 //#Strings
 //#None
 //#Remarks
+// The block knows the latitude and not the longitude: its hours are those of the solar
+// day, which is the clock time plus 4 minutes for each degree the site lies east of its
+// zone's meridian, plus the equation of time (up to about 16 minutes).
 // Model 0 takes the month's mean declination and the hour's middle; a month outside 1 to
 // 12 gives outputs of 0, with a warning at the first such step. Where the sun does not
 // set the day lasts 24 hours; where it does not rise the hours get nothing.

@@ -36,13 +36,19 @@
 // 7 Gueymard, 8 Perez (1987), 9 Reindl
 //#BP[1] Latitude, north positive, -90 to 90 (degrees)
 //#BP[2] Longitude, west of Greenwich positive, -360 to 360 (degrees)
-//#BP[3] Time zone, hours west of Greenwich, 0 to 23 (h)
+//#BP[3] Time zone, hours west of Greenwich, -14 to 23: UTC+1 is 23 or -1, UTC+13 is -13;
+// zone 12 is 12 hours east at a site east of Greenwich (h)
 //#Strings
 //#None
 //#Remarks
 // Models 1 and 2 find the sun by the ecliptic series of epoch 1980 and the almanac series
 // of epoch 2000, the others by the Fourier series of the day angle (as SUNAE's series 1,
-// 2 and 0). The beam is taken only for a sun at least 3 degrees high, and at most ten
+// 2 and 0). The Fourier series places the sun up to 0.9 degree from an accurate ephemeris
+// (0.6 for 99 % of the hours, in any year), the other two within 0.02 degree from 1900 to
+// 2099 and 0.05 from 1800 to 2300: on a surface tilted at the latitude towards the equator
+// the beam is then up to 6 % off by the Fourier series where the sun stands above 10
+// degrees and up to 14 % from 3 to 10 degrees (the incidence below 75 degrees), by the
+// other two within 0.2 % and 0.5 %. The beam is taken only for a sun at least 3 degrees high, and at most ten
 // times the horizontal beam; a diffuse irradiance above the global one gives no beam.
 // Temps and Coulson, Klucher and the horizon-factor model reflect the ground more
 // brightly towards the sun. Skies that no sky gives (a global irradiance above the

@@ -37,20 +37,20 @@
 // 2 Bugler, 3 Klucher, 4 Hay, 5 horizon factor (Willmott), 6 Skartveit and Olseth,
 // 7 Gueymard, 8 Perez (1987), 9 Reindl
 //#BP[1] Latitude, north positive, -90 to 90 (degrees)
-//#BP[2] Longitude, east of Greenwich positive (degrees)
-//#BP[3] Time zone, hours east of Greenwich, such as 1 for central Europe (h)
+//#BP[2] Longitude, east of Greenwich positive, -360 to 360 (degrees)
+//#BP[3] Time zone, hours east of Greenwich, -12 to 14: 1 for central Europe, -5 for New
+// York (h)
 //#Strings
 //#None
 //#Remarks
-// GH2GT2 is GH2GT for a site whose longitude and time zone count positive east. At
-// initialisation it rewrites both, in its own parameters, into GH2GT's convention and then
-// hands every call to GH2GT, which checks and uses them: the longitude becomes degrees
-// west within -179 to 181 (180 and -180 east both become 180); a zone up to 12 hours east
-// becomes 24 less its hours (1 becomes 23, 5.5 becomes 18.5, 12 stays 12), a zone west
-// becomes its hours (-5 becomes 5), and 13 and 14 hours east become -13 and -14, which
-// GH2GT reads as those eastern zones. GH2GT takes zone 12 as 12 hours east at a site
-// east of Greenwich and 12 hours west elsewhere. A parameter that an editor changes
-// during the run reaches GH2GT as it comes, unconverted.
+// GH2GT2 is GH2GT for a site whose longitude and time zone count positive east of Greenwich:
+// it computes what GH2GT computes for the same site written in GH2GT's convention. The site
+// is checked as it is given, at initialisation and after every change the editor makes
+// during the run, which is taken from the next step: a latitude or longitude out of range
+// and a time zone whose nearest whole hour lies outside -12 to 14 are errors; a site at
+// sea and a time zone more than two hours (30 degrees) from the longitude are warned
+// about. The messages quote the values as given.
+// Which sun each model takes, and how accurate it is, is given on GH2GT's page.
 //#end
 
 // The block is GH2GT under a name of its own: gh2gt2_block in blocks.h.

@@ -26,7 +26,7 @@
 //#Parameters
 //#BP[0] Latitude, north positive, -90 to 90 (degrees)
 //#BP[1] Longitude, east of Greenwich positive, -360 to 360 (degrees)
-//#BP[2] Time zone, hours east of Greenwich (h)
+//#BP[2] Time zone, hours east of Greenwich, -12 to 14 (h)
 //#BP[3] Elevation of the site; accepted, without effect (m); a value outside usually -500 to 9000 is warned of
 //#BP[4] Tilt of the surface, 0 to 180 (degrees)
 //#Strings
@@ -82,9 +82,7 @@ bool same(std::span<const float, 5> kept, const float (&now)[5]) {
 
 }  // namespace
 
-bool sedes3_block::checksHold(View& b) {
-    return checkSite(b.reporter(), {b.par<P::latitude>(), -b.par<P::longitude>(), westTimeZone(b.par<P::timeZone>())});
-}
+bool sedes3_block::checksHold(View& b) { return siteHolds(b); }
 
 void sedes3_block::init(View& b) { State(b).current = 0; }
 

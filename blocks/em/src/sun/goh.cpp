@@ -24,12 +24,15 @@
 //#Parameters
 //#BP[0] Latitude, north positive, -90 to 90 (degrees)
 //#BP[1] Longitude, west of Greenwich positive, -360 to 360 (degrees)
-//#BP[2] Time zone, hours west of Greenwich, 0 to 23 (h)
+//#BP[2] Time zone, hours west of Greenwich, -14 to 23: UTC+1 is 23 or -1, UTC+13 is -13;
+// zone 12 is 12 hours east at a site east of Greenwich (h)
 //#Strings
 //#None
 //#Remarks
 // The solar constant is 1367 W/m$^2$, times the orbit's eccentricity factor by Spencer's
-// series; the sun by the ecliptic series of epoch 1980, its elevation with refraction.
+// series; the sun by the ecliptic series of epoch 1980 (SUNAE's series 1: within 0.02
+// degree of an accurate ephemeris from 1900 to 2099, 0.05 from 1800 to 2300), its
+// elevation with refraction.
 // The output is 0 while the sun is not above the horizon. The site is checked as for
 // SUNAE.
 //#end

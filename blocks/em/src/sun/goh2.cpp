@@ -23,20 +23,20 @@
 //#OUT[0] Extraterrestrial irradiance on the horizontal (W/m$^2$)
 //#Parameters
 //#BP[0] Latitude, north positive, -90 to 90 (degrees)
-//#BP[1] Longitude, east of Greenwich positive (degrees)
-//#BP[2] Time zone, hours east of Greenwich, such as 1 for central Europe (h)
+//#BP[1] Longitude, east of Greenwich positive, -360 to 360 (degrees)
+//#BP[2] Time zone, hours east of Greenwich, -12 to 14: 1 for central Europe, -5 for New
+// York (h)
 //#Strings
 //#None
 //#Remarks
-// GOH2 is GOH for a site whose longitude and time zone count positive east. At
-// initialisation it rewrites both, in its own parameters, into GOH's convention and then
-// hands every call to GOH, which checks and uses them: the longitude becomes degrees
-// west within -179 to 181 (180 and -180 east both become 180); a zone up to 12 hours east
-// becomes 24 less its hours (1 becomes 23, 5.5 becomes 18.5, 12 stays 12), a zone west
-// becomes its hours (-5 becomes 5), and 13 and 14 hours east become -13 and -14, which
-// GOH reads as those eastern zones. GOH takes zone 12 as 12 hours east at a site
-// east of Greenwich and 12 hours west elsewhere. A parameter that an editor changes
-// during the run reaches GOH as it comes, unconverted.
+// GOH2 is GOH for a site whose longitude and time zone count positive east of Greenwich:
+// it computes what GOH computes for the same site written in GOH's convention. The site
+// is checked as it is given, at initialisation and after every change the editor makes
+// during the run, which is taken from the next step: a latitude or longitude out of range
+// and a time zone whose nearest whole hour lies outside -12 to 14 are errors; a site at
+// sea and a time zone more than two hours (30 degrees) from the longitude are warned
+// about. The messages quote the values as given.
+// The sun's accuracy is given on GOH's page.
 //#end
 
 // The block is GOH under a name of its own: goh2_block in blocks.h.

@@ -26,19 +26,21 @@
 //#Parameters
 //#BP[0] Latitude, north positive, -90 to 90 (degrees)
 //#BP[1] Longitude, east of Greenwich positive, -360 to 360 (degrees)
-//#BP[2] Time zone, hours east of Greenwich, for example -5 or 1 (h)
+//#BP[2] Time zone, hours east of Greenwich, -12 to 14: 1 for central Europe, -5 for New
+// York (h)
 //#Strings
 //#None
 //#Remarks
 // Mean orbital elements of the moon and the sun with the main perturbation terms, about
-// a quarter of a degree from the moon's true place. The elevation is taken with the
-// geocentric latitude of the site and the phase angle with the sun's mean longitude,
-// which may put them up to 0.2 and 2 degrees off. Refraction is added at every
+// a quarter of a degree from the moon's true place: against an accurate ephemeris within
+// 0.3 degree in azimuth and elevation and 0.1 in declination from 1900 to 2099, and within
+// 0.35 and 0.13 from 1800 to 2300, the years it was measured over; the phase angle within
+// 2.2 degrees. The days are counted by the Gregorian calendar, right in any year. The
+// elevation is taken with the geocentric latitude of the site and the phase angle with the
+// sun's mean longitude, which may put them up to 0.2 and 2 degrees off. Refraction is added at every
 // elevation; below -1 degree it keeps its value at -1 degree. A clock time that makes
-// no number gives zeros. A latitude or longitude out of range, and a time zone that is
-// no number or that, as hours west reduced into 0 to 24, rounds to 24, are errors at
-// initialisation; a site at sea and a time zone more than two hours away from the
-// longitude are warned about.
+// no number gives zeros. The site is checked as SUNAE2's, as it is given, at
+// initialisation and after a change during the run.
 //#end
 #include "blocks.h"
 
@@ -51,7 +53,7 @@
 
 namespace vireo::em {
 
-MoonPosition moonPosition(float dayNumber, float ut, double latitude, double longitudeEast) {
+MoonPosition moonPosition(double dayNumber, float ut, double latitude, double longitudeEast) {
     using namespace degrees;
     const double d = dayNumber;
 
@@ -145,11 +147,7 @@ Parameters parametersOf(const moonae2_block::View& b) {
 
 }  // namespace
 
-bool moonae2_block::checksHold(View& b) {
-    const Parameters p = parametersOf(b);
-    // The site checks speak the first sign convention: the zone as hours west, 0 to 23.
-    return checkSite(b.reporter(), {p.latitude, -p.longitudeEast, floorMod(-p.zoneEast, 24.0f)});
-}
+bool moonae2_block::checksHold(View& b) { return siteHolds(b); }
 
 void moonae2_block::step(View& b) {
     const Parameters p = parametersOf(b);
@@ -161,7 +159,7 @@ void moonae2_block::step(View& b) {
     const long long day = moonDayNumber(block::nearestInt(b.in(0)), block::nearestInt(b.in(1)), block::nearestInt(b.in(2)));
     // The zone as given: reduced into 0..24 it would put every western site a day early.
     const float ut = (b.in(3) - p.zoneEast + b.in(4, 0.0f) / 60.0f + b.in(5, 0.0f) / 3600.0f) / 24.0f;
-    const float d = static_cast<float>(day) + ut;
+    const double d = static_cast<double>(day) + ut;
     MoonPosition m{};
     if (std::isfinite(d) && std::isfinite(ut) && std::isfinite(p.latitude) && std::isfinite(p.longitudeEast))
         m = moonPosition(d, ut, p.latitude, p.longitudeEast);

@@ -27,16 +27,20 @@
 //#BP[0] Series, 0 to 2 (-): 0 the Fourier series of the day angle, 1 the ecliptic series
 // with epoch 1980, 2 the almanac series with epoch 2000
 //#BP[1] Latitude, north positive, -90 to 90 (degrees)
-//#BP[2] Longitude, east of Greenwich positive (degrees)
-//#BP[3] Time zone, hours east of Greenwich, such as 1 for central Europe (h)
+//#BP[2] Longitude, east of Greenwich positive, -360 to 360 (degrees)
+//#BP[3] Time zone, hours east of Greenwich, -12 to 14: 1 for central Europe, -5 for New
+// York (h)
 //#Strings
 //#None
 //#Remarks
-// SUNAE2 is SUNAE for a site whose longitude and time zone count positive east: at
-// initialisation it rewrites them into SUNAE's convention (longitude positive west within
-// -179 to 181 degrees, time zone 0 to 23 hours west) and hands every call to SUNAE, which
-// checks and uses them. A parameter that an editor changes during the run reaches SUNAE
-// as it comes, unconverted.
+// SUNAE2 is SUNAE for a site whose longitude and time zone count positive east of Greenwich:
+// it computes what SUNAE computes for the same site written in SUNAE's convention. The site
+// is checked as it is given, at initialisation and after every change the editor makes
+// during the run, which is taken from the next step: a latitude or longitude out of range
+// and a time zone whose nearest whole hour lies outside -12 to 14 are errors; a site at
+// sea and a time zone more than two hours (30 degrees) from the longitude are warned
+// about. The messages quote the values as given.
+// The accuracy of the three series is given on SUNAE's page.
 //#end
 
 // The block is SUNAE under a name of its own: sunae2_block in blocks.h.

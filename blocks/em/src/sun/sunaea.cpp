@@ -38,6 +38,13 @@
 // With one sub-step the block gives the position at the clock time of the inputs. An
 // azimuth or hour angle passing north within the interval is averaged across the turn,
 // not through 180 degrees. The site is checked as for SUNAE.
+// Against an accurate ephemeris the series place the sun so (elevation, and azimuth as
+// an arc on the sky, with the sun above the horizon; refraction aside): series 0, which
+// knows the day of the year and not the year, within 0.9 degree (0.6 for 99 % of the
+// hours), its declination within 1.1 and its hour angle within 0.4 degree, in any year;
+// series 1 and 2 within 0.02 degree (the azimuth 0.03) from 1900 to 2099 and within 0.05
+// degree from 1800 to 2300, the years they were measured over. The dates are counted by
+// the Gregorian calendar, right in any year.
 //#end
 #include "blocks.h"
 

@@ -27,18 +27,22 @@
 //#BP[0] Series (-): 0 the Fourier series of the day angle, 1 the ecliptic series with
 // epoch 1980, 2 the almanac series with epoch 2000
 //#BP[1] Latitude, north positive, -90 to 90 (degrees)
-//#BP[2] Longitude, east of Greenwich positive (degrees)
-//#BP[3] Time zone, hours east of Greenwich, such as 1 for central Europe (h)
+//#BP[2] Longitude, east of Greenwich positive, -360 to 360 (degrees)
+//#BP[3] Time zone, hours east of Greenwich, -12 to 14: 1 for central Europe, -5 for New
+// York (h)
 //#BP[4] Length of the averaging interval (min); a value outside usually 0 to 1440 is warned of
 //#BP[5] Number of sub-steps over the interval, 0 to 100000 (-)
 //#Strings
 //#None
 //#Remarks
-// SUNAEA2 is SUNAEA for a site whose longitude and time zone count positive east: at
-// initialisation it rewrites them into SUNAEA's convention (longitude positive west within
-// -179 to 181 degrees, time zone 0 to 23 hours west) and hands every call to SUNAEA, which
-// checks and uses them. A parameter that an editor changes during the run reaches SUNAEA
-// as it comes, unconverted.
+// SUNAEA2 is SUNAEA for a site whose longitude and time zone count positive east of Greenwich:
+// it computes what SUNAEA computes for the same site written in SUNAEA's convention. The site
+// is checked as it is given, at initialisation and after every change the editor makes
+// during the run, which is taken from the next step: a latitude or longitude out of range
+// and a time zone whose nearest whole hour lies outside -12 to 14 are errors; a site at
+// sea and a time zone more than two hours (30 degrees) from the longitude are warned
+// about. The messages quote the values as given.
+// The accuracy of the three series is given on SUNAEA's page.
 //#end
 
 // The block is SUNAEA under a name of its own: sunaea2_block in blocks.h.

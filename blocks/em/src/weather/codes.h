@@ -79,12 +79,14 @@ inline constexpr const char* kLineFills = "r0 s0 s2";
     X(badCommand, 302051, kLineFills)            \
     X(listNoSite, 302053, kOutcomeFills)         \
     X(commandFileUnreadable, 302055, kLineFills) \
+    X(commandFileChanged, 302495, kLineFills)    \
     X(unknownKeyword, 302056, kLineFills)        \
     X(notAKeywordLine, 302057, kLineFills)       \
     X(badNumber, 302058, kLineFills)             \
     X(badSiteName, 305820, kLineFills)           \
     X(nothingToDo, 305821, kLineFills)           \
     X(fewMonths, 205822, "r0 s0 i8")             \
+    X(manyMonths, 205699, "r0 s0 i8")            \
     X(valuesWithoutCommand, 205823, kLineFills)
 VIREO_MESSAGE_CODES(VIREO_WEATHER_CODES)
 

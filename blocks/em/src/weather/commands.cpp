@@ -3,6 +3,7 @@
 #include "codes.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <type_traits>
 #include <utility>
@@ -33,6 +34,13 @@ std::string_view firstWord(std::string_view s, std::string_view& rest) {
     while (end < s.size() && !isBlank(s[end])) ++end;
     rest = strip(s.substr(end));
     return s.substr(0, end);
+}
+
+// The blank-separated words of a value.
+int wordsIn(std::string_view value) {
+    int n = 0;
+    for (std::string_view rest = strip(value); !rest.empty(); ++n) firstWord(rest, rest);
+    return n;
 }
 
 // A word read whole as one number with the field of the file's format, 80 characters wide;
@@ -94,7 +102,10 @@ int CommandFile::readcmd(SiteBlock& block) {
         ++line_;
         if (!s.ok() && s.code != format::Code::recordTooLong) {
             ended_ = true;
-            error(code::commandFileUnreadable.number, name_, reasonOf(s));
+            // A file another program wrote, cut or replaced while it was read (its stream
+            // says ESTALE) is said to be so: the blocks before were applied.
+            const bool changed = s.code == format::Code::ioError && s.where == ESTALE;
+            error(changed ? code::commandFileChanged.number : code::commandFileUnreadable.number, name_, reasonOf(s));
             return lastCode_;
         }
         if (echo_) echo_(text);
@@ -239,6 +250,10 @@ CommandFile::Read CommandFile::keyword(const std::string& key, std::string_view 
         std::copy(months.begin(), months.end(), target.begin());
         b.given[static_cast<std::size_t>(code)] = true;
         if (count < kMonths && tell_) tell_({code::fewMonths.number, line_, key, {}, count});
+        // A thirteenth value (an annual mean, a value typed twice) is not taken: said, as a
+        // missing one is.
+        if (const int given = wordsIn(value); given > kMonths && tell_)
+            tell_({code::manyMonths.number, line_, key, {}, given});
         return Read::more;
     }
     return error(code::unknownKeyword.number, key);

@@ -44,7 +44,12 @@
 // leaves at the temperature where it stops taking (or giving) heat: outlet and mass stay
 // between the inlet, ambient, the mass's start and the temperature at which the receiver
 // gains nothing. Without flow the mass relaxes towards ambient through p9 and the outlet
-// is the mass temperature; a step too long for that stops it at ambient. A call at the
+// is the mass temperature; a step too long for that stops it at ambient. The run's first
+// step integrates no time: its mass stands where the step's inputs hold it, neither gaining
+// nor losing (with flow the fluid takes the whole gain: the mass at the mean fluid
+// temperature, or, for a flow too small for that mean, where it keeps the fluid at its
+// end temperature; at ambient without flow), so that a run starting in sunshine begins
+// where one held in short steps under the same inputs stands. A call at the
 // time of the call before repeats the step from the state at its start, so the block may
 // sit in a loop; an earlier time integrates from the start of the current step to it
 // (nothing where it lies before that start). A time that is not a number repeats the
@@ -64,7 +69,7 @@ namespace vireo::pp {
 namespace {
 
 struct State {
-    int& started;           // IP[10] 1 once the first step has run
+    int& started;           // IP[10] kNotStarted, kFirstStep, kLaterStep
     float& lastTime;        // RP[0] time of the last call
     float& stepStart;       // RP[1] start time of the current time step
     float& mass;            // RP[2] mass temperature after the last call
@@ -73,6 +78,10 @@ struct State {
         : started(b.ip<10>()), lastTime(b.rp<0>()), stepStart(b.rp<1>()), mass(b.rp<2>()),
           massAtStepStart(b.rp<3>()) {}
 };
+
+// Where the run stands (IP[10]): no step yet; in its first step, which has no time behind
+// it (its first call and the repeats at the same time); past it.
+constexpr int kNotStarted = 0, kFirstStep = 1, kLaterStep = 2;
 
 constexpr double kSigma = 5.67e-08;
 constexpr double kZeroCelsius = 273.15;
@@ -147,6 +156,32 @@ Result withFlow(const Receiver& r, double inlet, double rate, double ts, double 
     return {end, r.massStart + (r.gain(end) - taken) * ts / capacity};
 }
 
+// The mass of the run's first step, which has no time behind it: where, coupled to the
+// fluid through `coupled` (W/K), it would neither gain nor lose, the fluid passing as the
+// step's inputs have it. Where the flow carries the gain off, that is the fluid's mean
+// temperature; where it is too small for the mean to stand for the fluid (the fluid
+// reaches its end temperature inside), the mass keeps the fluid at that end temperature.
+// Each trial mass is taken over a step so short that the mass moves a millionth of the
+// way its exchange sends it, which shows the way it would go.
+Result standing(Receiver r, double inlet, double rate, double coupled, double capacity) {
+    constexpr double kShare = 1e-6;
+    const double ts = kShare * capacity / coupled;
+    r.exchange = coupled / (1.0 + kShare);
+    r.massShare = kShare / (1.0 + kShare);
+    const auto from = [&](double mass) {
+        Receiver at = r;
+        at.massStart = mass;
+        return withFlow(at, inlet, rate, ts, capacity);
+    };
+    const auto drift = [&](double mass) { return from(mass).mass - mass; };
+    // Below the inlet and ambient the mass gains; far enough above them it loses.
+    const double low = std::min(inlet, r.ambient) - 1.0;
+    double high = std::max(inlet, r.ambient) + std::max(r.absorbed, 0.0) / rate + 1.0;
+    for (int k = 0; k < 60 && drift(high) > 0.0; ++k) high += high - low;
+    const block::Root mass = block::solve(drift, low, high, {.tolerance = 1e-7});
+    return {from(mass.x).outlet, mass.x};
+}
+
 }  // namespace
 
 void receiv_block::init(View& b) {
@@ -164,11 +199,17 @@ void receiv_block::step(View& b) {
     // A time that is no number repeats the current step and is not kept: kept, it would
     // make the next step count from it and integrate nothing.
     const bool timed = std::isfinite(b.in(4));
-    const bool first = s.started == 0;
+    const bool first = s.started == kNotStarted;
     const float time = timed ? b.in(4) : s.lastTime;
+    // The run's first step integrates no time, so no mass temperature of the step before
+    // stands behind it: the mass is taken where the step's inputs would have held it (at
+    // the mean fluid temperature, taking nothing from the fluid; at ambient without flow),
+    // so that a run starting in sunshine begins where a run started earlier stands, not
+    // with a mass at ambient that takes a share of the gain in no time.
+    const bool firstStep = first || (s.started == kFirstStep && time <= s.lastTime);
     // The state the call goes on from, kept below only where the call computes one.
     float lastTime = first ? time : s.lastTime, stepStart = first ? time : s.stepStart;
-    float massAtStepStart = first ? ambient : s.massAtStepStart;
+    float massAtStepStart = firstStep ? ambient : s.massAtStepStart;
     float mass;
     float ts;
     if (time <= lastTime) {
@@ -191,15 +232,27 @@ void receiv_block::step(View& b) {
         outlet = end;
     } else if (block::toInt(b.par<P::iterations>()) > 0) {
         const double share = static_cast<double>(area) * coupling * ts / capacity;
-        const Receiver r{.absorbed = static_cast<double>(b.par<P::efficiency2>()) * area * irradiance *
-                                     b.par<P::efficiency1>(),
-                         .lossRate = static_cast<double>(b.par<P::lossCoefficient>()) * area,
-                         .radiation = static_cast<double>(area) * b.par<P::emittance>() * kSigma,
-                         .ambient = ambient,
-                         .massStart = mass,
-                         .exchange = static_cast<double>(area) * coupling / (1.0 + share),
-                         .massShare = share / (1.0 + share)};
-        const Result x = withFlow(r, inlet, static_cast<double>(flow) * b.par<P::cp>(), ts, capacity);
+        Receiver r{.absorbed = static_cast<double>(b.par<P::efficiency2>()) * area * irradiance *
+                               b.par<P::efficiency1>(),
+                   .lossRate = static_cast<double>(b.par<P::lossCoefficient>()) * area,
+                   .radiation = static_cast<double>(area) * b.par<P::emittance>() * kSigma,
+                   .ambient = ambient,
+                   .massStart = mass,
+                   .exchange = static_cast<double>(area) * coupling / (1.0 + share),
+                   .massShare = share / (1.0 + share)};
+        const double rate = static_cast<double>(flow) * b.par<P::cp>();
+        const double coupled = static_cast<double>(area) * coupling;
+        Result x;
+        if (!firstStep) {
+            x = withFlow(r, inlet, rate, ts, capacity);
+        } else if (coupled > 0.0) {
+            x = standing(r, inlet, rate, coupled, capacity);
+            r.massStart = x.mass;
+        } else {
+            // A mass the fluid does not reach: it takes the fluid's mean and the fluid the gain.
+            r = {r.absorbed, r.lossRate, r.radiation, r.ambient, inlet, 0.0, 1.0};
+            x = withFlow(r, inlet, rate, ts, capacity);
+        }
         outlet = x.outlet;
         end = x.mass;
         // Rounding aside, the mass ends between its start, the inlet and the outlet; held
@@ -221,7 +274,7 @@ void receiv_block::step(View& b) {
     s.lastTime = lastTime;
     s.stepStart = stepStart;
     s.massAtStepStart = massAtStepStart;
-    if (timed) s.started = 1;
+    if (timed) s.started = firstStep ? kFirstStep : kLaterStep;
 }
 
 }  // namespace vireo::pp

@@ -17,13 +17,15 @@
 //#IN[4] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[5] Model time, whole numbers (s)
 //#Outputs
-//#OUT[0] Charging outlet temperature, the bottom node ($^\circ$C)
+//#OUT[0] Charging outlet temperature, at the bottom: the mean of what left over the
+// step; without charging flow the bottom node ($^\circ$C)
 //#OUT[1] Charging mass flow, input 2 (kg/s)
-//#OUT[2] Discharging outlet temperature, the top node ($^\circ$C)
+//#OUT[2] Discharging outlet temperature, at the top: the mean of what left over the
+// step; without discharging flow the top node ($^\circ$C)
 //#OUT[3] Discharging mass flow, input 4 (kg/s)
 //#OUT[4] Stored energy above the reference temperature (J)
-//#OUT[5] Energy at the start of the step and what the streams bring, less the stored
-// energy (J)
+//#OUT[5] Energy at the start of the step and what the streams bring by outputs 1 and 3,
+// less the stored energy: what the wall lost over the step (J)
 //#Parameters
 //#BP[0] Tank volume, above 0 (m$^3$); a value outside usually 0.01 to 1000000 is warned of
 //#BP[1] Number of nodes, 1 to 201 with 201 excluded: its whole part 1 to 200 (-)
@@ -37,19 +39,23 @@
 //#Strings
 //#None
 //#Remarks
-// Only the net flow (charging less discharging) moves fluid through the nodes. A step
-// that would move more than one node's mass is divided into sub-steps, each explicit from
-// the temperatures at its start: what leaves a node enters the next, so the nodes store
-// what the net stream brings less what it takes out at the other end. The node mass is
-// the tank's mass over parameter 2 as given, the number of nodes its whole part. Times
-// are taken as whole numbers: a call at the whole time of the call before repeats the
-// step from the state at its start and over its length, so the block may sit in a loop;
-// the first step integrates nothing, and a time that runs backwards integrates nothing.
-// A time that is not a finite number repeats the step and is not kept. A step whose nodes
-// would come out as no numbers (inputs that are none, or that carry them past the float
-// range) changes nothing, outputs and time included: the next call goes on from the state
-// it found.
-// Output 6 is no energy balance of the streams (the model's own difference, kept).
+// Where both streams run, the part of each that meets the other passes straight through:
+// the charging stream leaves at the top as discharged fluid, the discharging one at the
+// bottom as the charging stream's outlet. Only the net flow (charging less discharging)
+// moves fluid through the nodes. A step that would move more than one node's mass is
+// divided into sub-steps, each explicit from the temperatures at its start: what leaves a
+// node enters the next, and what leaves the tank leaves at its end node's temperature at
+// the sub-step's start (a step too large for a million node updates takes its nodes as far
+// as they go, and the rest of the net stream passes as it came), so that the stored energy
+// changes by what the two streams bring by the outlets the block gives, less the wall's
+// loss. The node mass is the tank's mass over parameter 2 as given, the number of nodes
+// its whole part. Times are taken as whole numbers: a call at the whole time of the call
+// before repeats the step from the state at its start and over its length, so the block
+// may sit in a loop; the first step integrates nothing, and a time that runs backwards
+// integrates nothing. A time that is not a finite number repeats the step and is not kept.
+// A step whose nodes would come out as no numbers (inputs that are none, or that carry
+// them past the float range) changes nothing, outputs and time included: the next call
+// goes on from the state it found.
 // A volume and a diameter that make the tank more than 20 times as high as it is wide, or
 // less than a twentieth, are warned of at initialisation and after a change (a volume in
 // litres, a diameter in mm); the tank is built as given.
@@ -74,26 +80,16 @@ constexpr int kNoStepYet = INT_MIN;
 using Nodes = std::array<float, kMostNodes>;
 
 // A call at the time of the call before repeats the step: from the state at its start,
-// over the same length. The length has no slot of its own, so it takes the slot of node
-// 200's end temperature; that temperature is the block's own output 1 (OUT[0]), which the
-// engine keeps between calls.
+// over the same length, which has a slot of its own: the outlets are means of what left,
+// so no output holds a node that could be given back.
 struct State {
-    std::span<float, kMostNodes> nodes;        // RP[0..199] after the last call, node 1 at the top,
-    float& stepLength;                         // but RP[199] the length of the current time step
+    std::span<float, kMostNodes> nodes;        // RP[0..199] after the last call, node 1 at the top
     std::span<float, kMostNodes> atStepStart;  // RP[200..399] at the start of the current time step
+    float& stepLength;                         // RP[400] the length of the current time step
     int& lastTime;                             // IP[10] time of the last call, whole
-    float& bottom;                             // OUT[0] the bottom node after the last call
     explicit State(tcstor_block::View& b)
-        : nodes(b.rp<0, kMostNodes>()), stepLength(b.rp<kMostNodes - 1>()),
-          atStepStart(b.rp<kMostNodes, kMostNodes>()), lastTime(b.ip<10>()), bottom(b.out(0)) {}
-
-    // The end state of the last call.
-    Nodes end(int n) const {
-        Nodes t{};
-        std::copy(nodes.begin(), nodes.end(), t.begin());
-        if (n == kMostNodes) t[kMostNodes - 1] = bottom;
-        return t;
-    }
+        : nodes(b.rp<0, kMostNodes>()), atStepStart(b.rp<kMostNodes, kMostNodes>()),
+          stepLength(b.rp<2 * kMostNodes>()), lastTime(b.ip<10>()) {}
 };
 
 }  // namespace
@@ -109,6 +105,7 @@ void tcstor_block::init(View& b) {
     State s(b);
     std::fill(s.nodes.begin(), s.nodes.end(), b.par<P::reference>());
     std::fill(s.atStepStart.begin(), s.atStepStart.end(), b.par<P::reference>());
+    s.stepLength = 0.0f;
     s.lastTime = kNoStepYet;
 }
 
@@ -123,32 +120,39 @@ void tcstor_block::step(View& b) {
 
     Nodes t{};
     if (step.isNew) {
-        t = s.end(tank.nodes);
+        std::copy(s.nodes.begin(), s.nodes.end(), t.begin());
     } else {
         std::copy(s.atStepStart.begin(), s.atStepStart.end(), t.begin());
     }
     const Nodes start = t;  // the new step's start, kept once the step has computed
     const std::span<float> nodes(t.data(), static_cast<std::size_t>(tank.nodes));
-    const float before = thermocline::storedEnergy(nodes, tank) + thermocline::brought(nodes, tank, in, step.length);
-    thermocline::advance(nodes, tank, in, step.length);
+    const float before = thermocline::storedEnergy(nodes, tank);
+    const thermocline::Leaving left = thermocline::advance(nodes, tank, in, step.length);
     const float stored = thermocline::storedEnergy(nodes, tank);
+    const thermocline::Outlets out = thermocline::outletsOf(in, left, nodes.front(), nodes.back());
+    // What the two streams brought by the outlets the block gives: the stored energy's
+    // change and what the wall lost.
+    const double brought = static_cast<double>(step.length) * tank.heatCapacity *
+                           (static_cast<double>(in.chargeFlow) * (in.chargeIn - out.charging) +
+                            static_cast<double>(in.dischargeFlow) * (in.dischargeIn - out.discharging));
+    const float difference = static_cast<float>(before + brought - stored);
     // A step whose nodes come out as no numbers (inputs that are none, or that carry them
     // past what a float holds) changes nothing, its outputs and time included: kept, a
     // NaN would stay in the nodes for the rest of the run; the next call goes on from the
     // last one that computed.
-    if (!std::isfinite(stored) || !std::isfinite(before)) return;
+    if (!std::isfinite(stored) || !std::isfinite(before) || !std::isfinite(difference)) return;
 
     if (step.isNew) std::copy(start.begin(), start.end(), s.atStepStart.begin());
     std::copy(t.begin(), t.end(), s.nodes.begin());
     s.stepLength = step.length;
     s.lastTime = step.lastTime;
 
-    b.out(0) = nodes.back();
+    b.out(0) = out.charging;
     b.out(1) = in.chargeFlow;
-    b.out(2) = nodes.front();
+    b.out(2) = out.discharging;
     b.out(3) = in.dischargeFlow;
     b.out(4) = stored;
-    b.out(5) = before - stored;
+    b.out(5) = difference;
 }
 
 }  // namespace vireo::pp

@@ -65,7 +65,12 @@
 // condenser and absorber, more than 2.5 per cent apart, as the method gives away from its
 // design point), keep their result; the first of either is warned about and the end of
 // the run reports how many there were. A step with an input that is not a finite number
-// changes no output and counts as one without a solution. RP holds the last solution: the
+// changes no output and counts as one without a solution. A step whose cooling power
+// comes out above what a reversible machine gives between the inlet temperatures, COP
+// $\le (1 - T_a/T_g)\,T_e/(T_a - T_e)$ in kelvin with $T_g$, $T_a$, $T_e$ the generator,
+// cooling-water and chilled-water inlets (or with cooling and no generator power), is the
+// closed formulas' failure, far from their design point: it ends in the off state, with an
+// error the first time and a count at the end of the run. RP holds the last solution: the
 // four internal temperatures, the ratio and the ten outputs.
 //#end
 #include "blocks.h"
@@ -81,12 +86,26 @@
 namespace vireo::st {
 namespace {
 
-// IP[10]: steps that ended unsettled or without a solution. RP[0..14]: the last solution.
+// IP[10]: steps that ended unsettled or without a solution; IP[11]: steps whose COP passed
+// the reversible limit of the inlet temperatures. RP[0..14]: the last solution.
 struct State {
     int& troubled;
+    int& beyondLimit;
     std::span<float, 15> solution;
-    explicit State(acm_block::View& b) : troubled(b.ip<10>()), solution(b.rp<0, 15>()) {}
+    explicit State(acm_block::View& b)
+        : troubled(b.ip<10>()), beyondLimit(b.ip<11>()), solution(b.rp<0, 15>()) {}
 };
+
+// The most cooling per unit of driving heat that any machine can give between these
+// temperatures (degC): heat taken in at the generator inlet, rejected at the cooling-water
+// inlet, cold taken at the chilled-water inlet, all reversibly. Infinite where the cooling
+// water is no warmer than the chilled water (heat then flows the right way by itself).
+double reversibleCop(double tgin, double tain, double tein) {
+    constexpr double kKelvin = 273.15;
+    const double tg = tgin + kKelvin, ta = tain + kKelvin, te = tein + kKelvin;
+    if (!(ta > te)) return std::numeric_limits<double>::infinity();
+    return (1.0 - ta / tg) * te / (ta - te);
+}
 
 // The closed formulas balance the machine's heat only near the point they are set up at;
 // further off they miss by several per cent, which a user has to hear of.
@@ -95,7 +114,8 @@ constexpr double kBalanceMiss = 0.025;
 // Water and vapour in the machine, T in degC: saturation pressure (Pa), enthalpy of the
 // vapour and of the liquid (kJ/kg), heat capacity of the solution at mass fraction x.
 using fits::liquidEnthalpy;
-using fits::saturationPressure;
+// The refrigerant is liquid water: the evaporator works above 1 degC.
+double saturationPressure(double t) { return fits::liquidSaturationPressure(t); }
 using fits::vapourEnthalpy;
 double solutionHeatCapacity(double x, double t) {
     const double percent = 100.0 * x;
@@ -272,7 +292,7 @@ bool acm_block::tiesHold(View& b) {
 
 void acm_block::init(View& b) {
     State st(b);
-    st.troubled = 0;
+    st.troubled = st.beyondLimit = 0;
     if (refused(b)) return;
     const StartRatio r = startRatio(b);
     if (!r.agrees)
@@ -308,6 +328,15 @@ void acm_block::step(View& b) {
         if (end.kind == PassEnd::off) return off(b, st, s, ddt);
     }
 
+    // The closed formulas can give more cooling than the second law allows away from their
+    // design point; such a result is the method's failure and is not passed on.
+    if (const double limit = reversibleCop(s.tgin, s.tain, s.tein);
+        o.qe > 0.0 && !(o.qg > 0.0 && o.qe <= limit * o.qg)) {
+        b.countWarning(st.beyondLimit, code::chillerBeyondReversible,
+                       {.reals = {static_cast<float>(o.qe), static_cast<float>(o.qg), static_cast<float>(limit),
+                                  b.in(0), b.in(2), b.in(4)}});
+        return off(b, st, s, ddt);
+    }
     if (o.qe < 0.0) {
         o = offOutputs(s, ddt);
     } else if (std::fabs(o.qe - previousQe) > 1e-3 * std::max(std::fabs(o.qe), std::fabs(previousQe))) {
@@ -324,6 +353,9 @@ void acm_block::step(View& b) {
     put(b, o);
 }
 
-void acm_block::last(View& b) { b.reportCount(State(b).troubled, code::countedChillerSteps); }
+void acm_block::last(View& b) {
+    b.reportCount(State(b).troubled, code::countedChillerSteps);
+    b.reportCount(State(b).beyondLimit, code::countedChillerBeyondReversible);
+}
 
 }  // namespace vireo::st

@@ -56,6 +56,17 @@
 // warned about. LBWP and LBWX find their value by a root search; when it
 // finds none the output is the substitute or keeps its last value, the first failure is
 // warned about and the end of the run reports how many there were.
+//
+// McNeely's equilibrium form here is a fit of degree 10 in the mass fraction. Against
+// Patek and Klomfar's formulation of the solution's vapour pressure (Int. J. Refrig. 29,
+// 2006, fitted to the measurements from 273 to 500 K), wherever the solution does not
+// crystallise from 0.40 to 0.70 kg/kg and at water saturation temperatures from 1 to
+// 60 $^\circ$C, LBWT lies within 1 K, LBWP within 6 per cent and LBWX within 0.006
+// kg/kg; from 0.45 to 0.65 kg/kg it lies within 1 K of McNeely's four-term form as the
+// ASHRAE Handbook gives it with its equilibrium chart. At 0.70 kg/kg that form lies 1.4
+// to 4.4 K higher (2.1 to 3.3 K above Patek and Klomfar where both hold): the two are
+// separate fits of the same measurements, and this one is the nearer there. Outside
+// 0.40 to 0.70 kg/kg, and in solutions that would crystallise, the routines extrapolate.
 //#end
 #include "blocks.h"
 

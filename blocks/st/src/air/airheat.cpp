@@ -18,8 +18,8 @@
 //#IN[3] Fan speed (\%), 100 at full speed; 0 or below runs the step at 20
 //#IN[4] Water mass flow (kg/s); below 0 taken as 0; a value below 0 is warned of
 //#Outputs
-//#OUT[0] Water outlet temperature, at least 1 K above the air inlet temperature; without flow the
-// water inlet temperature ($^\circ$C)
+//#OUT[0] Water outlet temperature, at least 1 K above the air inlet temperature; without flow,
+// and for water not above that, the water inlet temperature ($^\circ$C)
 //#OUT[1] Air outlet temperature ($^\circ$C)
 //#OUT[2] Heat output of the coil, given by the water (kW)
 //#OUT[3] Fan electric power, parameter 8 times the cube of the fan speed's share (unit of parameter 8)
@@ -40,22 +40,27 @@
 // At the nominal point the air enters at 40 per cent relative humidity; the air-side
 // effectiveness against the mean water temperature, (taout - tain)/(tmean - tain), taken
 // below 0.999 and as 0.0001 where it is 0, gives the transfer coefficient per face area by
-// the effectiveness relation 1 - exp(-NTU). Air properties at 101.3 kPa: the density of
-// humid air from the saturation pressure 611 exp(-1.91275e-4 + 0.07258 T - 2.939e-4 T$^2$
-// + 9.841e-7 T$^3$ - 1.92e-9 T$^4$) Pa, the specific heat 1006 + 0.05 T J/(kg K). The water
-// gives cp m (twin - twout), the air takes the effectiveness times its capacity flow
-// times the difference between the mean water temperature and its inlet, but no more
-// than twice the water's capacity flow times that difference, so that a small water
-// flow leaves at the air's temperature instead of beyond it. The water leaves at least
-// 1 K above the air inlet temperature. Where that floor acts on flowing water, the water
-// is too cold (or too little) to heat the air and the two sides no longer balance: the
-// first such step is warned about and the end of the run reports how many there were.
-// Without water flow nothing is exchanged: the water's outlet is its inlet, the air
-// leaves as it came, the heat output is 0.
-// A fan speed of 0 or below is an error in every such step, and the step runs at 20 per cent.
-// The nominal point must give a finite coefficient: its mean water temperature must
-// differ from its air inlet temperature. A step with an input that is not a finite
-// number, or whose results are not, changes no output and is warned about.
+// the effectiveness relation 1 - exp(-NTU). A nominal point whose effectiveness lies
+// outside 0 to 1 is refused, at initialisation and after a change, naming the side that
+// makes it impossible: below 0 the water, at its nominal flow and inlet temperature,
+// cannot give the nominal output; above 1 the air would leave hotter than the mean water
+// temperature. Air properties at 101.3 kPa: the density of humid air from the saturation
+// pressure 611 exp(-1.91275e-4 + 0.07258 T - 2.939e-4 T$^2$ + 9.841e-7 T$^3$ - 1.92e-9
+// T$^4$) Pa, the specific heat 1006 + 0.05 T J/(kg K). The water gives cp m (twin -
+// twout), the air takes the effectiveness times its capacity flow times the difference
+// between the mean water temperature and its inlet, but no more than twice the water's
+// capacity flow times that difference, so that a small water flow leaves at the air's
+// temperature instead of beyond it. The water leaves at least 1 K above the air inlet
+// temperature; where that floor acts, it gives less than the balance would, and the air
+// takes what it gives. The heat output is what the water gives and what the air takes,
+// and no outlet leaves the temperatures of the two inlets. The block is no cooling coil:
+// water not above the floor (1 K over the air inlet) exchanges nothing, its outlet is its
+// inlet and the air leaves as it came; the first such step with flow is warned about and
+// the end of the run reports how many there were. Without water flow nothing is
+// exchanged either. A fan speed of 0 or below is an error in every such step, and the
+// step runs at 20 per cent. The nominal point must give a finite coefficient: its mean
+// water temperature must differ from its air inlet temperature. A step with an input that
+// is not a finite number, or whose results are not, changes no output and is warned about.
 //#end
 #include "blocks.h"
 
@@ -83,7 +88,9 @@ using fits::airHeatCapacity;
 // transfer coefficient per face area, and the face area.
 struct Coil {
     double c, area;
-    double tain0, th0;  // for the message when it gives none
+    // For the messages when it gives none: the air's inlet and outlet, the water's outlet
+    // and mean temperature, and the effectiveness they ask for.
+    double tain0, taout0, twout0, th0, asked;
     bool sized() const { return std::isfinite(c) && th0 != tain0; }
 };
 
@@ -98,22 +105,40 @@ Coil size(const airheat_block::View& b) {
     const double taout0 = tain0 + qcool0 / (cpl0 * (vdota0 / 3600.0) * rohl0 / 1000.0);
     const double twout0 = twin0 - qcool0 / (cpw * mdotw0);
     const double th0 = 0.5 * (twout0 + twin0);
-    double phi0 = (taout0 - tain0) / (th0 - tain0);
+    const double asked = (taout0 - tain0) / (th0 - tain0);
+    // Where the point asks for no more than 1 (the ties refuse the rest), 1 itself and 0
+    // are taken just inside, where the logarithm below is finite and the coil exchanges.
+    double phi0 = asked;
     if (phi0 >= 1.0) phi0 = 0.999;
     if (phi0 == 0.0) phi0 = 0.0001;
     const double vair0 = vdota0 / (3600.0 * area);
     const double ua0 = vair0 * -std::log(1.0 - phi0) * rohl0 * cpl0;
     // An air density of 0 or below (air below absolute zero) sizes nothing either.
     const double c = rohl0 > 0.0 ? ua0 / std::pow(vair0, 0.4) : NAN;
-    return {c, area, tain0, th0};
+    return {c, area, tain0, taout0, twout0, th0, asked};
 }
 
 }  // namespace
 
 bool airheat_block::tiesHold(View& b) {
     const Coil coil = size(b);
-    if (coil.sized()) return true;
-    b.report(code::coilNotSized, {.reals = {float(coil.tain0), float(coil.th0)}});
+    if (!coil.sized()) {
+        b.report(code::coilNotSized, {.reals = {float(coil.tain0), float(coil.th0)}});
+        return false;
+    }
+    // The air takes the share `asked` of the way from its inlet to the water's mean
+    // temperature. Below 0 the water's mean lies on the other side of the air's inlet from
+    // where the nominal output sends the air: the water, at its nominal flow and inlet,
+    // cannot give that output. Above 1 the air would leave beyond the water's mean: its
+    // nominal flow is too small to take the output. Either gave a coil whose effectiveness
+    // at the operating point was negative or beyond 1, sending the air below absolute zero.
+    if (coil.asked >= 0.0 && coil.asked <= 1.0) return true;
+    const float reals[] = {float(coil.asked), float(coil.twout0), float(coil.th0), float(coil.tain0),
+                           float(coil.taout0)};
+    if (coil.asked < 0.0)
+        b.report(code::coilWaterSideImpossible, {.reals = {reals[0], reals[1], reals[2], reals[3], reals[4]}});
+    else
+        b.report(code::coilAirSideImpossible, {.reals = {reals[0], reals[4], reals[2], reals[3]}});
     return false;
 }
 
@@ -135,26 +160,35 @@ void airheat_block::step(View& b) {
     const double rohl = density(tair, rfair), cpl = airHeatCapacity(tair);
     const double vair = pnvent * vdota0 / (3600.0 * coil.area);
     const double ua = coil.c * std::pow(vair, 0.4);
-    const double phi = 1.0 - std::exp(-ua / (vair * rohl * cpl));
+    // Between 0 and 1 for any air above absolute zero, the nominal point's being so.
+    const double phi = std::clamp(1.0 - std::exp(-ua / (vair * rohl * cpl)), 0.0, 1.0);
     const double cair = cpl * (vdota0 / 3600.0) * pnvent * rohl / 1000.0;  // kW/K
     // Without flow no water passes the coil to give or take heat: the water's outlet is
-    // its inlet and the air passes unchanged.
+    // its inlet and the air passes unchanged. Nor does water that is not above the floor
+    // the coil keeps its water at, 1 K above the air inlet: the coil heats, it is no
+    // cooling coil, and the floor lifted such water above its own inlet, the block
+    // reporting heat its two sides did not balance.
     double twout = twin, taout = tair;
-    bool floored = false;
-    if (mdotw > 0.0) {
+    const bool tooColdToHeat = mdotw > 0.0 && !(twin > tair + 1.0);
+    if (mdotw > 0.0 && !tooColdToHeat) {
         // The air takes phi of its capacity flow times its difference to the water's mean
         // temperature. Water whose capacity flow is below half of that would have to
         // leave beyond the air's temperature to pay for it (2 t_air - t_water for a
         // trickle): the air takes at most twice the water's capacity flow, and such
         // water leaves at the air's temperature.
-        const double cw = cpw * mdotw, taken = std::min(phi * cair, 2.0 * cw), z1 = cw / taken;
-        twout = (tair - twin * (0.5 - z1)) / (0.5 + z1);
-        // The floor stands as the coil was defined, but it lifts the water above the
-        // outlet the balance gives: heat the water side does not pay for.
-        floored = tair + 1.0 > twout;
-        if (floored) twout = tair + 1.0;
-        const double share = taken / cair;
-        taout = tair * (1.0 - share) + share * 0.5 * (twout + twin);
+        const double cw = cpw * mdotw, taken = std::min(phi * cair, 2.0 * cw);
+        if (taken > 0.0) {
+            const double z1 = cw / taken;
+            twout = (tair - twin * (0.5 - z1)) / (0.5 + z1);
+            const double share = taken / cair;
+            taout = tair * (1.0 - share) + share * 0.5 * (twout + twin);
+            // The water leaves at least 1 K above the air inlet, as the coil is defined: it
+            // then gives less than the balance would, and the air takes what it gives.
+            if (tair + 1.0 > twout) {
+                twout = tair + 1.0;
+                taout = tair + cw * (twin - twout) / cair;
+            }
+        }
     }
     const double qh = (twin - twout) * mdotw * cpw;
     const double pel = b.par<P::fanPower>() * pnvent * pnvent * pnvent;
@@ -163,7 +197,7 @@ void airheat_block::step(View& b) {
         b.report(code::noFiniteResult, {.reals = {b.in(0), b.in(1)}});
         return;
     }
-    if (floored) b.countWarning(tooCold(b), code::waterTooCold, {.reals = {b.in(2), b.in(0)}});
+    if (tooColdToHeat) b.countWarning(tooCold(b), code::waterTooCold, {.reals = {b.in(2), b.in(0)}});
     b.out(0) = static_cast<float>(twout);
     b.out(1) = static_cast<float>(taout);
     b.out(2) = static_cast<float>(qh);

@@ -42,7 +42,9 @@
 // the air-to-water ratio over the least ratio that could take the water down to the wet
 // bulb, and the packing fit ck = 1.26 h - 0.5625 h$^2$ + 0.3221, taken at most 1, so that
 // the water never leaves colder than the wet bulb. The design air flow follows from the
-// design effectiveness (a design at or above ck gives $\lambda$ = 10) and scales with the
+// design effectiveness (a design at or above ck gives $\lambda$ = 10, with a warning
+// above it: the packing does not reach it; a design outlet below the wet bulb, which no
+// tower reaches, is refused; both at initialisation and after a change) and scales with the
 // fan speed; the fan power with its cube. The wet bulb is the saturated state of the
 // inlet air's enthalpy, found as the humidifiers find the end of their line: secant steps
 // on the humidity, kept within a bracket and replaced by halving where they stall, to
@@ -50,6 +52,13 @@
 // functions' range) the dry bulb stands for the wet bulb and the outlet air takes up no
 // water, with a warning (the first as it happens; the end of the run reports how many
 // there were).
+// The relative humidity is over liquid water from 0 $^\circ$C up and over ice below, as
+// every humid-air block reads it. This wet bulb, the Merkel tower's, counts the water the
+// air takes up at no enthalpy of its own: it lies up to 0.3 K below the thermodynamic
+// wet bulb, and up to 0.6 K above it where that lies below 0 $^\circ$C and the water
+// would freeze (the ice bulb) (PsychroLib from $-30$ to 50 $^\circ$C; against its saturation of equal
+// enthalpy within 0.03 K). Water cooled below 0 $^\circ$C would freeze in the packing;
+// the block does not model it.
 // Water no warmer than the wet bulb passes unchanged. The make-up water is the water the
 // air takes up, from the inlet air's humidity to saturation at the outlet enthalpy, plus
 // the two shares of the rejected heat. Water heat
@@ -126,9 +135,23 @@ Design design(const cooltw_block::View& b) {
 bool cooltw_block::tiesHold(View& b) {
     // The design must cool the water, and towards a wet bulb below its inlet.
     const float twin0 = b.par<P::designInlet>(), twout0 = b.par<P::designOutlet>(), tfair0 = b.par<P::designWetBulb>();
-    if (twin0 > twout0 && twin0 > tfair0) return true;
-    b.report(code::designDoesNotCool, {.reals = {twin0, twout0, tfair0}});
-    return false;
+    if (!(twin0 > twout0 && twin0 > tfair0)) {
+        b.report(code::designDoesNotCool, {.reals = {twin0, twout0, tfair0}});
+        return false;
+    }
+    // The design takes the water the share `asked` of the way to the wet bulb: past it no
+    // tower takes the water; past the share ck its packing reaches, this one does not, and
+    // it is sized at ten times the least air-to-water ratio, where the water leaves warmer
+    // than the design says. Either was taken without a word.
+    const double asked = (double(twin0) - twout0) / (double(twin0) - tfair0), ck = design(b).ck;
+    if (asked <= ck) return true;
+    const auto reals = {float(asked), twin0, tfair0, twout0, b.par<P::packing>(), float(ck)};
+    if (asked > 1.0) {
+        b.report(code::designBelowWetBulb, {.reals = reals});
+        return false;
+    }
+    b.report(code::designBeyondPacking, {.reals = reals});
+    return true;
 }
 
 void cooltw_block::init(View& b) { b.ip<10>() = b.ip<11>() = 0; }

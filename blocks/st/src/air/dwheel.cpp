@@ -24,7 +24,7 @@
 //#OUT[3] Regeneration-air outlet relative humidity (-)
 //#OUT[4] Power: parameter 2 while the wheel turns, 0 while it stands (unit of parameter 2)
 //#Parameters
-//#BP[0] Effectiveness, 0 to 1, the share of the ideal drying reached (-)
+//#BP[0] Effectiveness, 0 to 1: the share of the ideal drying reached (-)
 //#BP[1] Power while the wheel turns, such as that of its drive (any unit)
 //#Strings
 //#None
@@ -35,12 +35,13 @@
 // the exchange round); it moves no more water than the giving stream holds nor more than
 // the taking stream holds as vapour at saturation on its line, so neither outlet is drier
 // than dry air or wetter than saturated air. Relative humidities are taken within 0 and
-// 1. The ideal state is found by secant steps on the humidity ratio with a bisection
-// fallback, to 1e-4 times the process inlet's relative humidity (the regeneration inlet's
-// when the process air is dry). While the wheel stands both streams pass unchanged. They
-// also pass unchanged, with a warning, when no ideal state is found (only for states
-// outside the range of the humid-air functions). A step with an input that is not a
-// finite number changes no output and is warned about.
+// 1, over ice below 0 $^\circ$C as in every humid-air block. The ideal state is found by
+// secant steps on the humidity ratio with a bisection fallback, to 1e-4 times the process
+// inlet's relative humidity (the regeneration inlet's when the process air is dry). While
+// the wheel stands both streams pass unchanged. They also pass unchanged, with a warning,
+// when no ideal state is found (only for states outside the range of the humid-air
+// functions). A step with an input that is not a finite number changes no output and is
+// warned about.
 //#end
 #include "blocks.h"
 

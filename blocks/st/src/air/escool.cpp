@@ -21,12 +21,13 @@
 //#OUT[2] Power: parameter 2 while on, 0 when off (unit of parameter 2)
 //#OUT[3] Water, parameter 3 times the rise of the humidity ratio (unit of parameter 3 times g/kg)
 //#Parameters
-//#BP[0] Humidifier efficiency, 0 to 1, the share of the way to saturation at a signal of 1; also the highest inlet relative humidity at which it works (-)
+//#BP[0] Humidifier efficiency, 0 to 1: the share of the way to saturation at a signal of 1; also the highest inlet relative humidity at which it works (-)
 //#BP[1] Power while on, such as that of the pump (any unit)
 //#BP[2] Factor from the rise of the humidity ratio to output 4, such as the air mass flow (any unit)
 //#Strings
 //#None
 //#Remarks
+// Relative humidities are over ice below 0 $^\circ$C, as in every humid-air block.
 // The humidity ratio rises by the signal (taken within 0 and 1) times the efficiency
 // times the way to saturation, and the temperature follows the line of constant enthalpy.
 // The saturation state is found by secant steps on the humidity ratio with a bisection

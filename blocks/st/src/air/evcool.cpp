@@ -21,13 +21,14 @@
 //#OUT[2] Power, parameter 3 in the share of input 3 over parameter 2 (unit of parameter 3)
 //#OUT[3] Water, parameter 4 times the rise of the humidity ratio (unit of parameter 4 times g/kg)
 //#Parameters
-//#BP[0] Humidifier efficiency, 0 to 1, the share of the way to saturation reached by the air that passes it; also the highest inlet relative humidity at which it works (-)
+//#BP[0] Humidifier efficiency, 0 to 1: the share of the way to saturation reached by the air that passes it; also the highest inlet relative humidity at which it works (-)
 //#BP[1] Nominal operating quantity, the largest it takes, above 0 (any unit)
 //#BP[2] Power at the nominal operating quantity, such as that of the pump (any unit)
 //#BP[3] Factor from the rise of the humidity ratio to output 4, such as the air mass flow (any unit)
 //#Strings
 //#None
 //#Remarks
+// Relative humidities are over ice below 0 $^\circ$C, as in every humid-air block.
 // The humidity ratio rises by the operating share (input 3 over parameter 2, taken
 // within 0 and 1) times the efficiency times the way to saturation, and the temperature
 // follows the line of constant enthalpy. The saturation state is found by secant steps on

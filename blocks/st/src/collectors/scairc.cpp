@@ -14,8 +14,8 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Volume flow of air through the field; below 0.0001 it is taken as 0.0001
-// (m$^3$/s)
+//#IN[0] Volume flow of air through the field at the mean air temperature (output 5);
+// below 0.0001 it is taken as 0.0001 (m$^3$/s)
 //#IN[1] Air inlet temperature ($^\circ$C); a value below -273.15 is warned of
 //#IN[2] Irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 1500 is warned of
 //#IN[3] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
@@ -65,6 +65,13 @@
 // that of parallel grey plates, the cover loses to a sky of $0.32 T_a + 0.037536
 // T_a^{1.5}$ (coefficient at most 50 W/(m$^2$ K)) and to the wind by $4.214 + 3.575 v$.
 // The useful heat is $A F_R (G \tau\alpha - U_L (t_i - t_a))$.
+//
+// The volume flow is taken at the mean air temperature of the collector and the air
+// pressure: the mass flow is the density there times input 1. A fan delivers its volume
+// flow at the inlet, where the air is denser: for the same mass flow give the fan's flow
+// times $(t_m + 273.15)/(t_i + 273.15)$, $t_m$ the mean air temperature. Taken as it is,
+// a fan's flow gives about 3 per cent less mass flow for a rise of 20 K from 20 $^\circ$C,
+// 7 per cent for 40 K and 11 per cent for 60 K from 10 $^\circ$C.
 //
 // A step that has not settled after 99 passes takes the last one, with a warning the first
 // time and a count at the end of the run. Channels wider than 1.5 times their height are

@@ -253,7 +253,7 @@ void scdyn_block::step(View& b) {
     const double flow = positivePart(b.in(1));
     const double beam = positivePart(b.in(2)), diffuse = positivePart(b.in(3));
     const double totalArea = f.series * f.area * f.rows;
-    std::array<double, kMaxSegments> t{};
+    std::array<double, kMaxSegments> t;  // the first s.segments only, each copied in
     const std::span<double> row(t.data(), static_cast<std::size_t>(s.segments));
     std::copy_n(s.now().begin(), s.segments, row.begin());
     const double outlet = advanceRow(row, f, totalArea / (s.segments * f.rows), flow, s.stepLength, tin, ta,

@@ -48,12 +48,32 @@
 // A, levels 1 to 3, switch B, a restart of the stages once with full air flow, the
 // heater, whose outlet temperature is then found by bisection); each pass in which it
 // does adjusts the air flow to the supply temperature reached. The sequence ends after
-// five passes that met the set value, after the heater search, at stage 10, and at the
-// latest after stage 10. The air flow always lies between the minimum share and the
+// five passes that met the set value, after the heater search (met to parameter 7, or
+// its bracket narrowed below it, where the plant needs no heat or more than the limit
+// gives), at stage 10, and at the latest after stage 10. The air flow always lies between the minimum share and the
 // nominal flow. An input that is not a finite number ends the sequence with a warning.
-// At the end of the run the supply temperatures held at the minimum, the free-cooling
-// passes with outdoor air below it and the searches stopped at their step limit are
-// reported as counts.
+//
+// Each output but 6 is a command for the plant's next pass: 1 switch A (from stage 3,
+// such as the heat recovery; 0 in free cooling), 2 the level (1 to 3 at stages 4 to 6,
+// such as the humidifiers), 3 switch B (stage 7, and the heater stage; such as the
+// desiccant wheel with its regeneration), 4 the share of the nominal air flow (every fan,
+// and every block whose flow it sets), 5 the supply set value, 7 the heater's outlet
+// temperature (its inlet, input 5, while the heater is off) and 8 its power (0 while
+// off); output 6 is the cooling that outdoor air gives in free cooling. The plant reads
+// each command it acts on through a loop top of its own that reads that output (one
+// input, the start value as its parameter, such as 0); every loop top that reads the
+// controller belongs to its loop and every pass starts at them. A plant block that read
+// the controller itself would wait for it, and the controller waits for the plant: a
+// cycle. The plant's blocks from the loop tops to input 4, its supply temperature, are
+// the loop body, which may hold delay blocks such as a storage tank.
+//
+// The last pass's supply under the commands that stand is what the step delivers; the
+// step is judged when its sequence ends. A supply below the minimum (the set value stays
+// at the minimum) is reported with its temperature, and a step whose supply lies more
+// than parameter 7 above the one its load needs at the air flow commanded did not carry
+// its load, and is reported with what it carried: each once, then counted. At the end of
+// the run these steps, the free-cooling passes with outdoor air below the minimum and
+// the searches stopped at their step limit are reported as counts.
 //#end
 #include "blocks.h"
 #include "finite.h"
@@ -74,23 +94,39 @@ constexpr int kLastStage = 10;
 struct State {
     int& stage;           // IP[10]: 0 opens a new sequence at the next call
     int& met;             // IP[11]: passes that met the set value, 5 = done
-    int& heldAtMinimum;   // IP[12]: count of 205224
+    int& belowMinimum;    // IP[12]: count of 205224, steps with supply air below the minimum
     int& coldFreeAir;     // IP[13]: count of 205226
     int& heaterStep;      // IP[14]: 0 = no heater search
     int& searchLimits;    // IP[15]: count of 305098
     int& heaterOn;        // IP[16]
     int& restarted;       // IP[17]: the stage-8 restart was taken
+    int& shortSteps;      // IP[18]: count of 205710, steps that did not carry their load
+    int& freeCooling;     // IP[19]: this sequence cools freely
     float& low;           // RP[0], RP[1]: the heater search's bracket
     float& high;
+    float& lowestSupply;  // RP[2]: the lowest supply below the minimum
+    float& largestShortfall;  // RP[3], kW
     explicit State(decctl_block::View& b)
-        : stage(b.ip<10>()), met(b.ip<11>()), heldAtMinimum(b.ip<12>()), coldFreeAir(b.ip<13>()),
+        : stage(b.ip<10>()), met(b.ip<11>()), belowMinimum(b.ip<12>()), coldFreeAir(b.ip<13>()),
           heaterStep(b.ip<14>()), searchLimits(b.ip<15>()), heaterOn(b.ip<16>()), restarted(b.ip<17>()),
-          low(b.rp<0>()), high(b.rp<1>()) {}
+          shortSteps(b.ip<18>()), freeCooling(b.ip<19>()), low(b.rp<0>()), high(b.rp<1>()),
+          lowestSupply(b.rp<2>()), largestShortfall(b.rp<3>()) {}
+    supply::Tally tally() { return {belowMinimum, lowestSupply, shortSteps, largestShortfall}; }
 };
 
+void clear(State& s) { s.stage = s.met = s.heaterStep = s.heaterOn = s.restarted = s.freeCooling = 0; }
+
+// Every way out of a sequence with a load: the plant's last pass is what the step delivers.
 void leave(decctl_block::View& b, State& s) {
+    supply::judgeStepEnd(b, s.tally(), kCpair, s.freeCooling != 0, b.par<P::tolerance>());
     b.takeAlternativeLink();
-    s.stage = s.met = s.heaterStep = s.heaterOn = s.restarted = 0;
+    clear(s);
+}
+
+// Out of a sequence with nothing to judge: no load, or inputs that are no numbers.
+void leaveUnjudged(decctl_block::View& b, State& s) {
+    b.takeAlternativeLink();
+    clear(s);
 }
 
 struct Plant {
@@ -98,10 +134,6 @@ struct Plant {
     double share(double dt) const { return supply::loadShare(load, nominal, dt, kCpair, lowest); }
     double required(double share) const { return supply::requiredSupply(room, load, nominal, share, kCpair); }
 };
-
-void holdAtMinimum(decctl_block::View& b, State& s, float minimum) {
-    b.countWarning(s.heldAtMinimum, code::supplyAtMinimum, {.reals = {minimum}});
-}
 
 // The second pass: the air flow and set value the load needs, or free cooling.
 void firstEvaluation(decctl_block::View& b, State& s, const Plant& p) {
@@ -126,6 +158,7 @@ void firstEvaluation(decctl_block::View& b, State& s, const Plant& p) {
     b.out(5) = toOutput((p.room - outdoor) * kCpair * p.nominal * share);
     if (minimum > outdoor) b.countWarning(s.coldFreeAir, code::freeCoolingBelowMinimum, {.reals = {outdoor, minimum}});
     s.met = kMetPassesToLeave;
+    s.freeCooling = 1;
 }
 
 void heaterSearch(decctl_block::View& b, State& s) {
@@ -135,6 +168,12 @@ void heaterSearch(decctl_block::View& b, State& s) {
     if (spent) b.countWarning(s.searchLimits, code::searchLimit, {.reals = {b.par<P::searchSteps>()}});
     const double deltat = double(b.out(4)) - b.in(3);
     if (spent || std::fabs(deltat) <= b.par<P::tolerance>()) return leave(b, s);
+    // The bracket starts at the heater's inlet and at its limit, not at outlets known to
+    // fall short and to overshoot: where the plant needs no heat, or more than the limit
+    // gives, the halving closes on an end and never meets the tolerance. Once the bracket
+    // is narrower than the tolerance no outlet within it moves the supply by more, since
+    // the supply follows the regeneration air only in part: the last pass stands.
+    if (double(s.high) - s.low <= b.par<P::tolerance>()) return leave(b, s);
     (deltat >= 0.0 ? s.high : s.low) = b.out(6);
     b.out(6) = 0.5f * (s.low + s.high);
     b.out(7) = toOutput(kCpair * (double(b.out(6)) - b.in(4)) * b.par<P::heaterFlow>());
@@ -159,21 +198,20 @@ void heaterStage(decctl_block::View& b, State& s) {
         }
         return;
     }
-    if (b.par<P::minimumSupply>() > b.out(4)) holdAtMinimum(b, s, b.par<P::minimumSupply>());
     leave(b, s);
 }
 
 }  // namespace
 
 void decctl_block::init(View& b) {
-    std::ranges::fill(b.ip<10, 8>(), 0);
+    std::ranges::fill(b.ip<10, 10>(), 0);
     for (int i = 0; i < 8; ++i) b.out(i) = 0.0f;
 }
 
 void decctl_block::step(View& b) {
     State s(b);
     // A value that is not a number could keep the loop from ever meeting its set value.
-    if (!inputsFinite(b)) return leave(b, s);
+    if (!inputsFinite(b)) return leaveUnjudged(b, s);
     if (s.stage == 0) {
         s.stage = 1;
         s.heaterOn = 0;
@@ -183,7 +221,7 @@ void decctl_block::step(View& b) {
         return;
     }
     if (s.heaterOn == 0) b.out(6) = b.in(4);
-    if (b.in(2) <= 0.0f) return leave(b, s);
+    if (b.in(2) <= 0.0f) return leaveUnjudged(b, s);
 
     const float nominal = b.par<P::nominalFlow>();
     const Plant p{b.in(1), b.in(2), nominal, supply::lowestShare(b.par<P::minimumFlow>(), nominal)};
@@ -201,15 +239,12 @@ void decctl_block::step(View& b) {
             b.out(6) = 0.5f * (s.low + s.high);
             return;
         }
+        // Cooler than the set value: less air carries the load. The set value follows the
+        // supply down to the minimum and stays there; a supply below it is judged, and
+        // counted, when the step ends.
         if (b.out(4) > reached && p.room != reached) {
             b.out(3) = toOutput(p.share(p.room - reached));
-            const float minimum = b.par<P::minimumSupply>();
-            if (reached >= minimum) {
-                b.out(4) = reached;
-            } else {
-                b.out(4) = minimum;
-                holdAtMinimum(b, s, minimum);
-            }
+            b.out(4) = std::max(reached, b.par<P::minimumSupply>());
         }
         return;
     }
@@ -238,9 +273,10 @@ void decctl_block::step(View& b) {
 
 void decctl_block::last(View& b) {
     State s(b);
-    b.reportCount(s.heldAtMinimum, code::countedSupplyAtMinimum);
+    supply::reportBelowMinimum(b, s.tally());
     b.reportCount(s.coldFreeAir, code::countedFreeCoolingBelowMinimum);
     b.reportCount(s.searchLimits, code::countedNotConverged);
+    supply::reportShortSteps(b, s.tally());
 }
 
 }  // namespace vireo::st

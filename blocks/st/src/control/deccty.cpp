@@ -50,14 +50,36 @@
 // passes the heater inlet through with a level search or ends. Each later pass in which
 // the plant does not reach the set value switches on the next stage (switch A, levels 1
 // to 3 or one continuous level search by bisection between 0.2 and 1, the test of stage 3
-// again, which keeps the level reached where the heater inlet is too cold, the heater at
-// its limit); the first pass that meets it adjusts the air flow to the supply temperature
-// reached and ends the sequence at the next pass. The sequence ends at stage 10 at the
-// latest. The air flow always lies between the minimum share and the nominal flow. An
-// input that is not a finite number ends the sequence with a warning. At the end of the
-// run the free-cooling passes with outdoor air below the minimum, the searches stopped at
-// their step limit and the passes whose load needed more than the nominal flow or a
-// supply temperature below the minimum are reported as counts.
+// again, which keeps the level reached where the heater inlet is too cold, once a restart
+// of the stages from switch A with all the air and the supply temperature the load needs
+// with it, the heater at its limit); the first pass that meets it adjusts the air flow to
+// the supply temperature reached and ends the sequence at the next pass. The sequence
+// ends at stage 10 at the latest. The air flow always lies between the minimum share and
+// the nominal flow. An input that is not a finite number ends the sequence with a
+// warning.
+//
+// Each output but 6 is a command for the plant's next pass: 1 switch A (from stage 4, or
+// at stage 3 with a switching quantity above 10; such as the heat recovery), 2 the level
+// (such as the humidifiers), 3 switch B (with the heater inlet passed through or the
+// heater at its limit; such as the desiccant wheel with its regeneration), 4 the share of
+// the nominal air flow (every fan, and every block whose flow it sets), 5 the supply set
+// value, 7 the heater's outlet temperature (input 6 while no heater mode is on) and 8 the
+// heater's power; output 6 is the cooling that outdoor air gives in free cooling. The
+// plant reads each command it acts on through a loop top of its own that reads that
+// output (one input, the start value as its parameter, such as 0); every loop top that
+// reads the controller belongs to its loop and every pass starts at them. A plant block
+// that read the controller itself would wait for it, and the controller waits for the
+// plant: a cycle. The plant's blocks from the loop tops to input 4, its supply
+// temperature, are the loop body, which may hold delay blocks such as a storage tank.
+//
+// The last pass's supply under the commands that stand is what the step delivers; the
+// step is judged when its sequence ends. A supply below the minimum (the set value stays
+// at the minimum) is reported with its temperature, and a step whose supply lies more
+// than parameter 8 above the one its load needs at the air flow commanded did not carry
+// its load, and is reported with what it carried: each once, then counted. At the end of
+// the run these steps, the free-cooling passes with outdoor air below the minimum, the
+// searches stopped at their step limit and the passes whose load needed more than the
+// nominal flow or a supply temperature below the minimum are reported as counts.
 //#end
 #include "blocks.h"
 #include "finite.h"
@@ -79,24 +101,60 @@ using P = deccty_block::P;
 struct State {
     int& stage;         // IP[10]: 0 opens a new sequence at the next call
     int& done;          // IP[11]
+    int& belowMinimum;  // IP[12]: count of 205224, steps with supply air below the minimum
     int& coldFreeAir;   // IP[13]: count of 205226
     int& searchLimits;  // IP[15]: count of 305098
+    int& restarted;     // IP[16]: the restart with full air flow was taken
     int& overloaded;    // IP[17]: count of 206027
     int& levelStep;     // IP[18]: 0 = no level search
     int& heaterMode;    // IP[19]: 0 none, 1 inlet passed through, 2 at its limit
+    int& shortSteps;    // IP[20]: count of 205710, steps that did not carry their load
+    int& freeCooling;   // IP[21]: this sequence cools freely
     float& low;         // RP[0], RP[1]: the level search's bracket
     float& high;
+    float& lowestSupply;      // RP[2]: the lowest supply below the minimum
+    float& largestShortfall;  // RP[3], kW
     explicit State(deccty_block::View& b)
-        : stage(b.ip<10>()), done(b.ip<11>()), coldFreeAir(b.ip<13>()), searchLimits(b.ip<15>()),
-          overloaded(b.ip<17>()), levelStep(b.ip<18>()), heaterMode(b.ip<19>()), low(b.rp<0>()), high(b.rp<1>()) {}
+        : stage(b.ip<10>()), done(b.ip<11>()), belowMinimum(b.ip<12>()), coldFreeAir(b.ip<13>()),
+          searchLimits(b.ip<15>()), restarted(b.ip<16>()), overloaded(b.ip<17>()), levelStep(b.ip<18>()),
+          heaterMode(b.ip<19>()), shortSteps(b.ip<20>()), freeCooling(b.ip<21>()), low(b.rp<0>()),
+          high(b.rp<1>()), lowestSupply(b.rp<2>()), largestShortfall(b.rp<3>()) {}
+    supply::Tally tally() { return {belowMinimum, lowestSupply, shortSteps, largestShortfall}; }
 };
 
 // Every way out of the loop clears what the sequence kept, so that the next time step
 // opens with nothing of this one.
+void clear(deccty_block::View& b, State& s) {
+    s.stage = s.done = s.levelStep = s.heaterMode = s.restarted = s.freeCooling = 0;
+    b.ip<14>() = 0;
+}
+
+// Out of a sequence with a load: the plant's last pass is what the step delivers.
 void leave(deccty_block::View& b, State& s) {
+    supply::judgeStepEnd(b, s.tally(), kCpair, s.freeCooling != 0, b.par<P::tolerance>());
     b.takeAlternativeLink();
-    s.stage = s.done = s.levelStep = s.heaterMode = 0;
-    b.ip<14>() = b.ip<16>() = 0;
+    clear(b, s);
+}
+
+// Out of a sequence with nothing to judge: no load, or inputs that are no numbers.
+void leaveUnjudged(deccty_block::View& b, State& s) {
+    b.takeAlternativeLink();
+    clear(b, s);
+}
+
+// The stages once more from the start with all the air, as where a plant that cannot
+// reach the set value at the air flow the minimum supply temperature asked for would
+// otherwise end the step with that flow: all the air at the supply temperature the load
+// needs with it carries the most the plant can give.
+void restartWithFullFlow(deccty_block::View& b, State& s, double treqAtFullFlow) {
+    s.restarted = 1;
+    for (int i = 0; i < 8; ++i) b.out(i) = 0.0f;
+    b.out(3) = 1.0f;
+    b.out(4) = toOutput(std::max(treqAtFullFlow, double(b.par<P::minimumSupply>())));
+    b.out(6) = b.in(5);
+    s.heaterMode = 0;
+    s.levelStep = 0;
+    s.stage = 3;  // switch A next
 }
 
 void overload(deccty_block::View& b, State& s) { b.countWarning(s.overloaded, code::loadBeyondSupply, {.value = 1}); }
@@ -184,14 +242,14 @@ void heaterStage(deccty_block::View& b, State& s) {
 }  // namespace
 
 void deccty_block::init(View& b) {
-    std::ranges::fill(b.ip<10, 10>(), 0);
+    std::ranges::fill(b.ip<10, 12>(), 0);
     for (int i = 0; i < 8; ++i) b.out(i) = 0.0f;
 }
 
 void deccty_block::step(View& b) {
     State s(b);
     // A value that is not a number could keep the loop from ever meeting its set value.
-    if (!inputsFinite(b)) return leave(b, s);
+    if (!inputsFinite(b)) return leaveUnjudged(b, s);
     if (s.stage == 0) {
         s.stage = 1;
         for (int i = 0; i < 8; ++i) b.out(i) = 0.0f;
@@ -201,7 +259,7 @@ void deccty_block::step(View& b) {
     }
     if (s.heaterMode == 0) b.out(6) = b.in(5);
     if (s.heaterMode == 1) b.out(6) = b.in(4);
-    if (b.in(2) <= 0.0f) return leave(b, s);
+    if (b.in(2) <= 0.0f) return leaveUnjudged(b, s);
     if (s.levelStep > 0 && !levelSearch(b, s)) return;
 
     const double room = b.in(1), load = b.in(2), nominal = b.par<P::nominalFlow>(),
@@ -226,6 +284,7 @@ void deccty_block::step(View& b) {
                 b.countWarning(s.coldFreeAir, code::freeCoolingBelowMinimum,
                                {.reals = {b.in(0), b.par<P::minimumSupply>()}});
             s.done = 1;
+            s.freeCooling = 1;
         }
         if (b.in(6) > kSwitchingThreshold) {
             heaterInletTest(b, s);
@@ -264,9 +323,12 @@ void deccty_block::step(View& b) {
             }
             break;
         // Stage 8 leaves the sequence open: where it still falls short of the set value,
-        // the heater at its limit comes next.
+        // the stages run once more with all the air, and then the heater at its limit.
         case 8: heaterInletTest(b, s); break;
-        case 9: heaterStage(b, s); break;
+        case 9:
+            if (s.restarted == 0) return restartWithFullFlow(b, s, supply::requiredSupply(room, load, nominal, 1.0, kCpair));
+            heaterStage(b, s);
+            break;
         case kLastStage: return leave(b, s);
         default: break;
     }
@@ -274,9 +336,11 @@ void deccty_block::step(View& b) {
 
 void deccty_block::last(View& b) {
     State s(b);
+    supply::reportBelowMinimum(b, s.tally());
     b.reportCount(s.coldFreeAir, code::countedFreeCoolingBelowMinimum);
     b.reportCount(s.searchLimits, code::countedNotConverged);
     b.reportCount(s.overloaded, code::loadBeyondSupply);
+    supply::reportShortSteps(b, s.tally());
 }
 
 }  // namespace vireo::st

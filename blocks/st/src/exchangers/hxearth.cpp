@@ -8,16 +8,16 @@
 //#Layout
 //#Inputs 5
 //#Outputs 2
-//#Parameters 18
+//#Parameters 18--19
 //#Strings 0
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Not used (-)
+//#IN[0] Time since the start of the year, read with an annual wave (parameter 19 not 0) (s)
 //#IN[1] Fan pressure rise (Pa)
 //#IN[2] Air inlet (ambient) temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[3] Total air volume flow; its magnitude is taken (m$^3$/s)
-//#IN[4] Undisturbed mean soil temperature ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[4] Mean temperature of the soil's surface over the year, the undisturbed soil's mean ($^\circ$C); a value outside -100 to 70 is warned of
 //#Outputs
 //#OUT[0] Air outlet temperature ($^\circ$C)
 //#OUT[1] Heat taken up from the soil, the fan's heat not included (W)
@@ -30,26 +30,37 @@
 //#BP[5] Pipe length, above 0 (m); a value outside usually 0.001 to 20000 is warned of
 //#BP[6] Fan efficiency, above 0 and at most 1 unless parameter 8 is 2 (-)
 //#BP[7] Fan position: 0 before the pipe, 1 after it, 2 no fan heat (-)
-//#BP[8] Damping length of the ambient influence, above 0 (m)
+//#BP[8] Damping length of the ambient influence, above 0: the ambient reaches the pipe as it reaches a depth of depth$^2$ / this length; the pipe's depth takes the pipe's own (m)
 //#BP[9] Number of segments, 0 to 10000 (-)
-//#BP[10] Spacing in the surface shape factor (m); a value other than 0 outside usually 0.01 to 1000 is warned of
+//#BP[10] Depth of a second isothermal plane below the pipe, such as the groundwater table, in the soil's shape factor; far below, such as 100 m, for the surface alone (m); a value outside usually 0.01 to 1000 is warned of
 //#BP[11] Building coupling resistance; 0 or below: no building (-)
 //#BP[12] Building temperature, of its cellar ($^\circ$C)
 //#BP[13] Distance from the building, 0 or more with a building (m); a value other than 0 outside usually 0.01 to 1000 is warned of
 //#BP[14] Number of parallel pipes, above 0 (-)
 //#BP[15] Distance between parallel pipes, at least the pipe diameter with more than one pipe (m); a value other than 0 outside usually 0.01 to 1000 is warned of
 //#BP[16] Soil-to-pipe weighting factor, at least 0 (-)
-//#BP[17] Not used (-)
+//#BP[17] Day of the year on which the surface temperature is highest (d)
+//#BP[18] Amplitude of the annual wave of the surface temperature; optional, 0 when left out: the soil's surface at its mean (K)
 //#Strings
 //#None
 //#Remarks
 // The film coefficient follows Nu = 0.87686557 $\cdot$ 0.0214 (Re$^{0.8}$ - 100), at least
 // the laminar 3.66, with the air's conductivity 0.025 W/(m K); the air's viscosity,
-// density (at 101 300 Pa) and heat capacity are taken at the inlet temperature. The soil
-// temperature at pipe depth damps the ambient's departure from the mean soil temperature
-// by exp(-$\xi$ z / L), $\xi$ = z $\sqrt{\pi \rho c / (\lambda\, \mathrm{year})}$, and
-// adds a building's influence damped with its distance. The soil's resistance comes from
-// the shape factor of a pipe below a surface, whose argument must lie above 1. Parallel
+// density (at 101 300 Pa) and heat capacity are taken at the inlet temperature. The
+// undisturbed soil at the pipe lies x = $\xi$ z / L annual damping depths below the surface,
+// $\xi$ = z $\sqrt{\pi \rho c / (\lambda\, \mathrm{year})}$, as Kusuda and Achenbach
+// give it: the surface's annual wave, mean (input 5) plus the amplitude times the cosine
+// of the year's angle from the warmest day (input 1 and parameters 18 and 19), reaches it
+// damped by exp(-x) and x/(2$\pi$) of a year later, and the air's departure from that
+// wave (the daily swing, the weather) damped as the daily wave is, by exp(-x
+// $\sqrt{365}$), which leaves nothing of it a metre down. Without an annual wave (parameter
+// 19 left out or 0) the surface is taken at its mean and input 1 is not read. A
+// building's influence is added, damped with its distance. The soil's resistance comes
+// from the shape factor of a pipe between two isothermal planes, the surface and one
+// parameter 11 below it, 2$\pi$ / acosh(a) with a = (s / ($\pi$ r)) sin($\pi$ z / s) (1 +
+// ($\pi$ r / (2 s))$^2$); a must lie above 1, which takes a plane some way below the pipe
+// (at the pipe, or at 2z/n for a whole n, the sine is 0): the refusal names the depth it
+// must exceed, and a plane far below gives the surface alone, acosh(z / r). Parallel
 // pipes closer than the critical spacing share the soil and exchange less. A segment
 // whose transfer units exceed 1 is computed as equal parts that each stay below 1, so
 // that the air never passes the soil-side temperature. Without air flow, or without
@@ -68,6 +79,7 @@ namespace {
 
 constexpr double kTwoPi = 6.2831855, kPi = 3.1415927;
 constexpr double kSecondsPerYear = 3.1536e7;
+constexpr double kSecondsPerDay = 86400.0, kDaysPerYear = 365.0;
 constexpr double kAirConductivity = 0.025;  // W/(m K)
 constexpr double kPrandtlFactor = 0.87686557;
 constexpr double kLaminarNusselt = 3.66;
@@ -79,9 +91,26 @@ enum FanPosition { kBeforePipe = 0, kAfterPipe = 1, kNoFanHeat = 2 };
 
 struct Geometry {
     double depth, radius;
+    // The shape factor is that of a pipe between two isothermal planes `spacing` apart,
+    // the surface and one below (such as the groundwater table): 2 pi / acosh of this.
     double shapeArgument(double spacing) const {
         return std::sin(kPi * depth / spacing) * (spacing / (kPi * radius)) *
                (std::pow(kPi * radius / (2.0 * spacing), 2) + 1.0);
+    }
+    // The depth of the lower plane below which the argument lies above 1: far below the
+    // pipe it tends to depth / radius, with the pipe on the plane to 0. Halving in
+    // u = pi depth / spacing, where the argument is (depth/radius) (sin u / u) (1 + (u
+    // radius / (2 depth))^2).
+    double shallowestPlane() const {
+        const auto argument = [this](double u) {
+            return depth / radius * std::sin(u) / u * (1.0 + std::pow(u * radius / (2.0 * depth), 2));
+        };
+        double above = 1e-9, below = kPi;  // argument above 1 at `above`, not at `below`
+        for (int k = 0; k < 60; ++k) {
+            const double u = 0.5 * (above + below);
+            (argument(u) > 1.0 ? above : below) = u;
+        }
+        return kPi * depth / above;
     }
     // The spacing below which parallel pipes share the soil.
     double criticalSpacing() const {
@@ -91,6 +120,24 @@ struct Geometry {
 };
 
 Geometry geometry(const hxearth_block::View& b) { return {b.par<P::depth>(), b.par<P::radius>()}; }
+
+// The undisturbed soil at the pipe, x annual damping depths below the surface as the
+// ambient reaches it: the annual wave of the surface temperature damped by exp(-x) and
+// delayed by x/(2 pi) of a year (Kusuda and Achenbach), and the air's departure from that
+// wave, the daily swing and the weather, damped as the daily wave is, by exp(-x
+// sqrt(365)): a metre down nothing of it is left. Without an annual wave the soil's
+// surface is taken at its mean.
+double undisturbedSoil(const hxearth_block::View& b, double x) {
+    const double mean = b.in(4), amplitude = b.par<P::amplitude>();
+    double surfaceWave = 0.0, waveBelow = 0.0;
+    if (amplitude != 0.0) {
+        const double angle = kTwoPi * (double(b.in(0)) / kSecondsPerDay - b.par<P::peakDay>()) / kDaysPerYear;
+        surfaceWave = amplitude * std::cos(angle);
+        waveBelow = amplitude * std::exp(-x) * std::cos(angle - x);
+    }
+    const double departure = double(b.in(2)) - mean - surfaceWave;
+    return mean + waveBelow + departure * std::exp(-x * std::sqrt(kDaysPerYear));
+}
 
 // A bound that a parameter keeps only where another one says so.
 template <int I>
@@ -120,7 +167,8 @@ bool hxearth_block::tiesHold(View& b) {
     const float spacing = b.par<P::shapeSpacing>();
     const double z = g.shapeArgument(spacing);
     if (!(z > 1.0)) {
-        b.report(code::shapeFactorOutside, {.reals = {spacing, toOutput(z)}, .ints = {P::shapeSpacing + 1}});
+        b.report(code::shapeFactorOutside,
+                 {.reals = {spacing, toOutput(z), toOutput(g.shallowestPlane())}, .ints = {P::shapeSpacing + 1}});
         passed = false;
     }
     // A single pipe shares its soil with none, whatever spacing is left in the model.
@@ -163,7 +211,7 @@ void hxearth_block::step(View& b) {
     const double xi = std::sqrt(heatCapacity * b.par<P::soilDensity>() * kPi / (kSecondsPerYear * conductivity)) * depth;
     const double z = g.shapeArgument(b.par<P::shapeSpacing>());
     const double ustar = (conductivity / ul) * kTwoPi / std::log(z + std::sqrt(z * z - 1.0));
-    double tsoil = b.in(4) + (double(b.in(2)) - b.in(4)) * std::exp(-xi * depth / b.par<P::dampingLength>());
+    double tsoil = undisturbedSoil(b, xi * depth / b.par<P::dampingLength>());
     if (b.par<P::buildingResistance>() > 0.0f) {
         const double ustarb = (conductivity / depth) / (b.par<P::buildingResistance>() / xi);
         const double tsbui = (b.par<P::buildingTemperature>() + b.in(4) * ustarb) / (ustarb + 1.0);

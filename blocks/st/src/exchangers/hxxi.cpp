@@ -53,6 +53,11 @@
 //#Strings
 //#None
 //#Remarks
+// Relative humidities, at the inlets and the outlets, are over liquid water from
+// 0 $^\circ$C up and over ice below, as HUMR2A, HUMA2R and every other humid-air block
+// read them (the saturation pressure is the exchanger's fit over water and IAPWS's
+// sublimation pressure over ice, within 0.15 per cent of ASHRAE's from $-30$ to
+// 50 $^\circ$C); the plate's condensate is water above 0 $^\circ$C and frost below.
 // The channels follow the mean Nusselt number of a flat channel with developing flow
 // below Reynolds number 2600 and Hausen's correlation above; ribs act as fins of
 // efficiency $\tanh(mh/2)/(mh/2)$. The cells balance the dry air of both streams, with
@@ -69,8 +74,9 @@
 // and no more than the grid of 199 by 199 cells holds; beyond that its transfer is held
 // at 2 units.
 //
-// A flow of 0 or below on either side gives the exhaust-air inlet state on outputs 1
-// and 2, the supply-air inlet state on outputs 3 and 4, and 0 on the others. Each plate
+// A flow of 0 or below on either side exchanges nothing: the stream at rest brings no heat
+// to the plate nor takes any from it, so both outlets are their own inlet states and
+// outputs 5 to 7 are 0. Each plate
 // parts a supply-air channel from an exhaust-air one: both streams spread over as many
 // plate faces as their two channel counts together (both sides of every channel where
 // the counts are equal), and the condensate flows count them all. A change of the cell

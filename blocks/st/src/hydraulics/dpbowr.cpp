@@ -35,7 +35,7 @@
 //#None
 //#Remarks
 // The loss coefficient is that of a 90-degree bend, from a table in the ratio of bend
-// radius to diameter (0.5 to 4; outside it the nearer end's value, with a note), times a
+// radius to diameter (0.5 to 4; outside it the nearer end's value, with a warning), times a
 // factor for the bend angle after Idelchik ($0.9 \sin\alpha$ up to 60 degrees, 1 at 90).
 // It is found at initialisation, and again after a change during the run.
 //#end

@@ -54,7 +54,9 @@
 // by up to twice; below that it runs one sub-step of the step's length. A step within a
 // millionth of a whole number of residence times runs that many equal sub-steps, without
 // a rest. A step that would take more than $2\cdot10^6$ segment updates runs in as many
-// equal sub-steps as keep within them instead.
+// equal sub-steps as keep within them instead. Whole sub-steps at least twice as many as
+// the segments (up to 64 segments) are taken together in closed form, which ends where
+// they end one by one, at a cost that does not grow with their number.
 //
 // Without flow, the first such step mixes each segment's wall and fluid and evens out
 // all segments; wall and fluid then cool as one towards the ambient, so output 4 equals
@@ -170,6 +172,118 @@ struct Powers {
     double released;  // by the wall (by wall and fluid without flow)
 };
 
+// Whole sub-steps of one residence time with the inlet and the ambient constant through
+// them, in closed form. A sub-step is linear in the segments' state: each wall w moves to
+// w' = a + b u + d w with u the fluid coming into its segment, which leaves at o' = z + g u
+// + e w, and enters the next segment one sub-step later. Measured from the pipe's steady
+// state at these inlet and ambient temperatures, what stood in a wall or in the fluid
+// reaches another segment after k sub-steps along every way the plug and the walls can
+// carry it: staying in a wall (d a sub-step), leaving it with the fluid (e), passing a
+// segment in the fluid (g) or going into its wall (b). Counting those ways gives each
+// segment's state after k sub-steps in a few sums of products per pair of segments, the
+// same values the sub-steps one by one arrive at but at a cost that does not grow with
+// k: a 6-minute step of a pipe in a few segments would otherwise take hundreds.
+struct Linear {
+    double a, b, d;     // the wall: w' = a + b u + d w
+    double z, g, e;     // the fluid leaving: o' = z + g u + e w
+};
+
+// The closed form pays where the sub-steps outnumber twice the segments, and stays in the
+// range of a double for this many segments (the ways' counts grow as k^n).
+constexpr int kMostClosedSegments = 64;
+// Below this 1 - d a sub-step's walls hardly move, and the time sums below would divide
+// rounding by it: the sub-steps then run one by one.
+constexpr double kLeastRelaxation = 1e-6;
+
+bool closedFormPays(int n, double whole, const Linear& x) {
+    return n <= kMostClosedSegments && whole >= 2.0 * n && 1.0 - x.d >= kLeastRelaxation && x.d >= 0.0;
+}
+
+// k sub-steps of the linear map x on walls w and outlets o (n segments) from inlet tin;
+// returns the sum over the sub-steps of the last segment's outlet.
+double advanceClosed(const Linear& x, int n, int k, double tin, std::span<double> w, std::span<double> o) {
+    // The steady state the pipe tends to, segment by segment, and what stands away from it.
+    std::array<double, kMostClosedSegments> ws{}, os{}, us{}, dw{}, dout{}, w0{}, o0{};
+    double u = tin;
+    for (int i = 0; i < n; ++i) {
+        const auto j = static_cast<std::size_t>(i);
+        us[j] = u;
+        ws[j] = (x.a + x.b * u) / (1.0 - x.d);
+        os[j] = x.z + x.g * u + x.e * ws[j];
+        w0[j] = w[j];
+        o0[j] = o[j];
+        dw[j] = w[j] - ws[j];
+        dout[j] = o[j] - os[j];
+        u = os[j];
+    }
+    // d^m for m from k - 2n to k, and the powers of the other factors up to n.
+    const int lowest = k - 2 * n;
+    std::array<double, 2 * kMostClosedSegments + 1> dPower{};
+    dPower[0] = std::pow(x.d, lowest);
+    for (int m = 1; m <= 2 * n; ++m) dPower[static_cast<std::size_t>(m)] = dPower[static_cast<std::size_t>(m - 1)] * x.d;
+    const auto dTo = [&](int m) { return dPower[static_cast<std::size_t>(m - lowest)]; };
+    std::array<double, kMostClosedSegments + 2> gPower{}, ePower{}, bPower{};
+    gPower[0] = ePower[0] = bPower[0] = 1.0;
+    for (std::size_t m = 1; m < gPower.size(); ++m) {
+        gPower[m] = gPower[m - 1] * x.g;
+        ePower[m] = ePower[m - 1] * x.e;
+        bPower[m] = bPower[m - 1] * x.b;
+    }
+    const auto at = [](const auto& a, int m) { return a[static_cast<std::size_t>(m)]; };
+    // From a wall or from the fluid at a segment's outlet to a wall (ww, fw) or to the fluid
+    // at the outlet (wf, ff) of the segment dist further on, after k sub-steps: the sums
+    // over r, the times the way leaves a wall, of (ways to place the segments it passes in
+    // the fluid) (ways to place its stays in walls) d^stays e^r b^r' g^passes.
+    std::array<double, kMostClosedSegments> ww{}, wf{}, fw{}, ff{};
+    for (int dist = 0; dist < n; ++dist) {
+        const auto j = static_cast<std::size_t>(dist);
+        ww[j] = dist == 0 ? dTo(k) : 0.0;
+        double segmentsWW = 1.0, staysWW = k - dist;  // C(dist-1, r-1), C(k-dist, r)
+        double segmentsWF = 1.0, staysWF = 1.0;       // C(dist, r-1), C(k-dist-1, r-1)
+        double segmentsFW = 1.0, staysFW = 1.0;       // C(dist-1, r-1), C(k-dist, r-1)
+        double segmentsFF = dist, staysFF = 1.0;      // C(dist, r), C(k-dist-1, r-1)
+        for (int r = 1; r <= dist + 1; ++r) {
+            wf[j] += segmentsWF * staysWF * dTo(k - dist - r) * at(ePower, r) * at(bPower, r - 1) *
+                     at(gPower, dist - r + 1);
+            segmentsWF *= static_cast<double>(dist - r + 1) / r;
+            staysWF *= static_cast<double>(k - dist - r) / r;
+            if (r > dist) break;
+            ww[j] += segmentsWW * staysWW * dTo(k - dist - r) * at(ePower, r) * at(bPower, r) * at(gPower, dist - r);
+            fw[j] += segmentsFW * staysFW * dTo(k - dist - r + 1) * at(ePower, r - 1) * at(bPower, r) *
+                     at(gPower, dist - r);
+            ff[j] += segmentsFF * staysFF * dTo(k - dist - r) * at(ePower, r) * at(bPower, r) * at(gPower, dist - r);
+            segmentsWW *= static_cast<double>(dist - r) / r;
+            staysWW *= static_cast<double>(k - dist - r) / (r + 1);
+            segmentsFW *= static_cast<double>(dist - r) / r;
+            staysFW *= static_cast<double>(k - dist - r + 1) / r;
+            segmentsFF *= static_cast<double>(dist - r) / (r + 1);
+            staysFF *= static_cast<double>(k - dist - r) / r;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        double wall = ws[static_cast<std::size_t>(i)], out = os[static_cast<std::size_t>(i)];
+        for (int from = 0; from <= i; ++from) {
+            const int dist = i - from;
+            const double fromWall = at(dw, from), fromFluid = at(dout, from);
+            wall += at(ww, dist) * fromWall + (dist > 0 ? at(fw, dist) * fromFluid : 0.0);
+            out += at(wf, dist) * fromWall + (dist > 0 ? at(ff, dist) * fromFluid : 0.0);
+        }
+        w[static_cast<std::size_t>(i)] = wall;
+        o[static_cast<std::size_t>(i)] = out;
+    }
+    // The sum over the sub-steps of each outlet, from the sums of its inlet and its wall:
+    // the wall's equation summed over the sub-steps gives (1 - d) times the sum of the walls
+    // the fluid met, k a + b (sum of the inlets) less what the wall gained.
+    double inlets = k * tin, outlets = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const auto j = static_cast<std::size_t>(i);
+        const double walls = (k * x.a + x.b * inlets - (w[j] - w0[j])) / (1.0 - x.d);
+        outlets = k * x.z + x.g * inlets + x.e * walls;
+        inlets = o0[j] + outlets - o[j];
+    }
+    return outlets;
+}
+
 // The plug flow over a step of dt seconds: walls and outlets of the n segments.
 Powers flowing(tublod_block::View& b, State& s, const Segment& g, double flow, double dt, double tin, double ta,
                Temperatures& wall, Temperatures& outlet) {
@@ -229,7 +343,34 @@ Powers flowing(tublod_block::View& b, State& s, const Segment& g, double flow, d
             outlet[k] = share * tout + (1.0 - share) * outlet[k];
         }
     };
-    for (int k = block::toInt(whole); k > 0; --k) subStep(h, 1.0);
+    if (whole >= 1.0) {
+        const double c = g.wall / h, pulls = film + g.loss, theta = std::max(0.5, 1.0 - c / pulls);
+        const double denominator = c + theta * pulls;
+        Linear x{g.loss * ta / denominator, film / denominator, (c - (1.0 - theta) * pulls) / denominator, 0, 0, 0};
+        x.g = z1 + 2.0 * z2 * theta * x.b;
+        x.e = 2.0 * z2 * ((1.0 - theta) + theta * x.d);
+        x.z = 2.0 * z2 * theta * x.a;
+        if (closedFormPays(n, whole, x)) {
+            const int k = block::toInt(whole);
+            const auto count = static_cast<std::size_t>(n);
+            std::array<double, kMostClosedSegments> w0{}, o0{};
+            std::copy_n(wall.begin(), count, w0.begin());
+            std::copy_n(outlet.begin(), count, o0.begin());
+            const double leaving =
+                advanceClosed(x, n, k, tin, std::span(wall.data(), count), std::span(outlet.data(), count));
+            // The fluid's heat through the pipe less what the walls gained; the fluid standing
+            // in the segments moved on by k segments.
+            double fluid = k * tin - leaving, walls = 0.0;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (i + 1 < count) fluid += o0[i] - outlet[i];
+                walls += wall[i] - w0[i];
+            }
+            sum.loss += capacity * fluid * h - walls * g.wall;
+            sum.released -= walls * g.wall;
+        } else {
+            for (int k = block::toInt(whole); k > 0; --k) subStep(h, 1.0);
+        }
+    }
     if (rest > 0.0) subStep(rest, std::min(rest / residence, 1.0));
     // The sub-steps' lengths less a negative rest add up to the step.
     return {sum.loss / dt, sum.released / dt};
@@ -313,7 +454,7 @@ void tublod_block::step(View& b) {
         return;
     }
 
-    Temperatures wall{}, fluid{};
+    Temperatures wall, fluid;  // the first n of each only, copied in
     std::ranges::copy(s.wall(), wall.begin());
     std::ranges::copy(s.fluid(), fluid.begin());
     const double flow = positivePart(b.in(1));

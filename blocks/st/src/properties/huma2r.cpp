@@ -40,7 +40,11 @@
 //#Strings
 //#None
 //#Remarks
-// After ASHRAE Handbook - Fundamentals, chapter 1; saturation over ice below 0.01 $^\circ$C.
+// After ASHRAE Handbook - Fundamentals, chapter 1; saturation over ice below 0.01 $^\circ$C,
+// so that a relative humidity below 0 $^\circ$C, in or out, is one over ice, as every
+// humid-air block reads it and as PsychroLib gives it. Meteorological services report it
+// over liquid water at every temperature: below 0 $^\circ$C such a value times
+// $p_w(T)/p_i(T)$ (1.05 at $-5$, 1.10 at $-10$, 1.22 at $-20$ $^\circ$C) is the one to give.
 // A conversion outside -100 to 200 $^\circ$C, or with a vapour pressure at the total pressure,
 // is warned about at its first step; the end of the run reports how many there were. HUMH
 // computes at any temperature; a temperature below absolute zero, a humidity ratio below

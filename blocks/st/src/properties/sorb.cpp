@@ -12,7 +12,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Relative humidity of the air (-), 1 at saturation; a value outside 0 to 1 is warned of
+//#IN[0] Relative humidity of the air, over ice below 0 $^\circ$C (-), 1 at saturation; a value outside 0 to 1 is warned of
 //#IN[1] Temperature ($^\circ$C); a value below -273.15 is warned of
 //#IN[2] Loading of the sorbent (kg water/kg sorbent) or mass fraction of the solution (-); needed by models 2 to 4 and the inverse mode of model 1
 //#Outputs
@@ -34,6 +34,10 @@
 //#Strings
 //#None
 //#Remarks
+// The relative humidity of the air is over ice below 0 $^\circ$C, as every humid-air block
+// reads it; model 1 turns it into the relative pressure over liquid water that its
+// isotherm is written in.
+//
 // Model 1 is a silica-gel type solid sorbent: an n-layer isotherm (monolayer loading
 // 0.11, b 11, n 7.2, h 19000) at the reference temperature of 40 $^\circ$C, the relative
 // humidity taken within 0 and 0.999; near saturation its loading is held at 0.45 kg/kg,
@@ -48,7 +52,8 @@
 // 4000 c, at least 0; model 4 is 88.94 exp(8.38 (0.3 - 0.125 c)). Model 3 is a sorbent
 // solution: the vapour pressure 10$^{a - b/T}$, with a and b cubic in the mass fraction,
 // and enthalpies by separate fits above and below 552 kPa, which do not meet there.
-// Outputs a model does not name keep their values. The logarithm of a vapour pressure of
+// Outputs a model does not name keep their values; a reference past the last output the
+// model names is an error at initialisation. The logarithm of a vapour pressure of
 // 0 is held at that of the smallest float (-87.3). A step with an input that is not a
 // finite number, or whose results are not, changes no output and is warned about.
 //#end
@@ -112,10 +117,15 @@ double bindingHeat(double c) {
     return c < 0.1934 ? 3172.0 * (1.0 - 2.34 * c + 6.05 * c * c) - kEvaporation : 0.0;
 }
 
-double saturationPressure(float t) {
-    const int variant = 1;
+double saturationPressure(float t, int variant = 1) {
     int irc = 0;
     return satp(&variant, &t, &irc);
+}
+
+// The isotherm and its temperature correction are in the relative pressure over liquid
+// water; the air's relative humidity below 0 degC is one over ice.
+double overLiquid(double phi, float t) {
+    return t < 0.0f ? phi * saturationPressure(t, 2) / saturationPressure(t) : phi;
 }
 
 // ln of a vapour pressure, held at that of the smallest float for a pressure of 0.
@@ -142,7 +152,7 @@ private:
 void solidSorbent(sorb_block::View& b, State& s, Outputs& out) {
     const float selector = b.par<sorb_block::P::model>();
     const bool inverse = selector < 0.0f, corrected = selector > 0.0f;
-    const double phi = b.in(0), t = b.in(1), kelvin = t + 273.15;
+    const double phi = overLiquid(b.in(0), b.in(1)), t = b.in(1), kelvin = t + 273.15;
     const double ps0 = saturationPressure(float(kReferenceC));
     const double ps = saturationPressure(b.in(1));
     const double wanted = b.in(2);
@@ -245,6 +255,15 @@ void sorb_block::init(View& b) {
     s.model = b.whole<P::model>(1);
     s.tolerance = b.par<P::tolerance>();
     s.iterations = b.whole<P::iterations>();
+    // The last output the model names: a reference past it would read 0 at every step.
+    const bool corrected = b.par<P::model>() > 0.0f;
+    switch (s.model) {
+        case 1: b.setOutputsInUse(corrected ? 3 : 7); break;
+        case 2:
+        case 4: b.setOutputsInUse(2); break;
+        case 3: b.setOutputsInUse(10); break;
+        default: break;
+    }
 }
 
 void sorb_block::step(View& b) {

@@ -16,11 +16,11 @@
 //#IN[0] Global irradiance on the collector plane (kJ/(h m$^2$)); a value outside -180 to 5400 is warned of
 //#IN[1] Beam irradiance on the collector plane (kJ/(h m$^2$)); a value outside -180 to 5400 is warned of
 //#IN[2] Incidence angle; outside 0 to 90 the beam counts for nothing (degrees)
-//#IN[3] Zenith angle of the sun (degrees); a value outside 0 to 180 is warned of
-//#IN[4] Azimuth of the sun (degrees)
+//#IN[3] Zenith angle of the sun; not read (degrees)
+//#IN[4] Azimuth of the sun; not read (degrees)
 //#IN[5] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[6] Ambient pressure (hPa); a value outside 300 to 1200 is warned of
-//#IN[7] Relative humidity of the ambient air (\%); a value outside 0 to 100 is warned of
+//#IN[7] Relative humidity of the ambient air, over ice below 0 $^\circ$C (\%); a value outside 0 to 100 is warned of
 //#IN[8] Sky temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[9] Wind speed (m/s); a value outside 0 to 100 is warned of
 //#IN[10] Outer convective coefficient, read unless parameter 3 is 2 (W/(m$^2$ K))
@@ -42,18 +42,19 @@
 //#OUT[8] Coefficient between absorber and fluid (W/(m$^2$ K))
 //#OUT[9] Net irradiance of the last sub-step (W/m$^2$)
 //#OUT[10] Net irradiance weighted by the modifiers (W/m$^2$)
-//#OUT[11] Heat-loss flux $-(t_f - t_u)(b_1 + b_2 u)$ at the mean fluid temperature (W/m$^2$)
+//#OUT[11] Heat-loss flux $-(t_f - t_u)(b_1 + b_2 u)$ at the mean fluid temperature, the
+// coefficient raised as the remarks say (W/m$^2$)
 //#Parameters
 //#BP[0] Model, at least 1 and below 5, by its whole part: 1 thermal, 2 thermal with
 // condensation, 3 PV-thermal, 4 PV-thermal with condensation (-)
 //#BP[1] PV model, read by models 3 and 4, by its whole part: 1 efficiency with a
 // logarithmic irradiance term, 2 one-diode characteristic (-)
-//#BP[2] Outer convective coefficient: 2 computed from the wind, otherwise input 10 (-)
+//#BP[2] Outer convective coefficient: 2 computed from the wind, otherwise input 11 (-)
 //#BP[3] Coefficient between absorber and fluid: 2 computed from the efficiency curve at
-// initialisation and after a change during the run, otherwise input 11 (-)
+// initialisation and after a change during the run, otherwise input 12 (-)
 //#BP[4] Collector area, at least 0.5 (m$^2$); a value outside usually 0.5 to 1000000 is warned of
 //#BP[5] Tilt angle (degrees)
-//#BP[6] Azimuth of the collector (degrees)
+//#BP[6] Azimuth of the collector; not read (degrees)
 //#BP[7] Zero-loss efficiency $\eta_0$, 0 to 1 (-)
 //#BP[8] Wind dependence $b_u$ of the zero-loss efficiency (s/m)
 //#BP[9] Heat-loss coefficient $b_1$ (W/(m$^2$ K))
@@ -98,6 +99,26 @@
 // loss at any flow. In models 3 and 4 the electricity leaves the heat the absorber takes
 // in whole: the zero-loss efficiency acts on the whole net irradiance and the PV power
 // per area is taken off the fluid's gain beside it.
+//
+// The net irradiance takes the long-wave exchange with sky and ground at the ambient
+// temperature, as the uncovered collector's equation of ISO 9806 does, and the loss
+// coefficient $b_1 + b_2 u$ carries the rest, linear in the fluid's distance from the
+// ambient. That coefficient stands for the exchange's slope too: where it is below
+// $4\sigma T^3 \eta_0 (1 - b_u u)$ times parameter 13, T the warmer of the ambient and
+// the temperature the surface sees (sky and ground by its tilt), a segment on the side of
+// the ambient where that temperature lies loses at this slope instead, so that no collector
+// cools below what it sees (output 12 reports the loss so taken). Ordinary uncovered
+// collectors, with $b_1$ of 8 W/(m$^2$ K) or more, are never held so.
+//
+// The relative humidity is over liquid water from 0 $^\circ$C up and over ice below, as
+// the humid-air blocks read it. On a surface below the air's dew point the moisture
+// condenses by the Lewis analogy; below 0 $^\circ$C it settles as frost, over ice, and
+// gives its heat of sublimation, the share that freezes growing from none at 0 $^\circ$C
+// to all of it a kelvin below.
+//
+// Inputs 4 and 5 and parameter 7 are not read: the beam counts by the incidence angle of
+// input 3 alone (within 0 to 90 degrees, whole), as the incidence-angle-modifier models of
+// parameters 17 and 22 have no effect; they keep their places for stored models.
 //
 // All temperatures start at 20 $^\circ$C. The block reads inputs 1 to 14; fewer connected
 // inputs are an error at initialisation. A step with an input that is not a finite
@@ -232,7 +253,11 @@ void pvtcool_block::takeChange(View& b) {
     const pvt::Internal r = pvt::internalCoefficient(b.par<P::alphath>(), b.par<P::b1>(), b.par<P::b2>(),
                                                      b.par<P::bu>(), b.par<P::eta0>(), tau);
     s.internal = stored(r.uint);
-    if (r.off) b.report(code::internalCoefficientOff, {.reals = {s.internal}});
+    if (r.off)
+        b.report(code::internalCoefficientOff,
+                 {.reals = {s.internal, static_cast<float>(r.wind), static_cast<float>(r.atWind)},
+                  .text = r.notPositive ? "is not above 0"
+                                        : "lies more than a fifth from the curve's own at some wind from 1 to 8 m/s"});
 }
 
 void pvtcool_block::step(View& b) {

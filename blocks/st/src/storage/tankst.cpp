@@ -22,7 +22,7 @@
 //#Outputs
 //#OUT[1--201] The temperatures of the n nodes, node 1 at the top ($^\circ$C); after them
 // the stored energy, the sum of $c_p m T$ over the nodes, relative to 0 $^\circ$C (J); the
-// outputs beyond are not written
+// outputs beyond are not written, and a reference to one is an error at initialisation
 //#Parameters
 //#BP[0] Volume of the tank, above 0 (m$^3$); a value outside usually 0.01 to 1000000 is warned of
 //#BP[1] Number of nodes n, a whole number from 2 to 200 (-)
@@ -96,7 +96,7 @@ double subSteps(double length, const tank::Streams& in, double nodeMass) {
 }
 
 void writeOutputs(tankst_block::View& b, std::span<const double> t, const tank::Shape& shape) {
-    std::array<float, tank::kMaxNodes> kept{};
+    std::array<float, tank::kMaxNodes> kept;  // the first t.size() only, each written
     for (std::size_t k = 0; k < t.size(); ++k) kept[k] = b.out(static_cast<int>(k)) = stored(t[k]);
     b.out(shape.nodes) = stored(tank::storedEnergy(std::span(kept.data(), t.size()), shape));
 }
@@ -122,6 +122,8 @@ void tankst_block::init(View& b) {
     const auto shape = shapeOf(b, b.whole<P::nodes>());
     if (!shape) return;
     s.nodes = shape->nodes;
+    // The node temperatures and the stored energy: the outputs beyond are never written.
+    b.setOutputsInUse(s.nodes + 1);
     std::array<double, tank::kMaxNodes> t{};
     t.fill(b.par<P::start>());
     std::copy_n(t.begin(), s.nodes, s.start.begin());
@@ -136,7 +138,7 @@ void tankst_block::step(View& b) {
     const block::Step step = block::stepOf(b.in(5), s.previousTime, s.step);
     if (step.isNew)
         for (std::size_t k = 0; k < n; ++k) s.start[k] = b.out(static_cast<int>(k));
-    std::array<double, tank::kMaxNodes> t{};
+    std::array<double, tank::kMaxNodes> t;  // the first n only, each copied in
     std::copy_n(s.start.begin(), n, t.begin());
     const std::span<double> nodes(t.data(), n);
     if (const auto in = tank::streamsOf(b))

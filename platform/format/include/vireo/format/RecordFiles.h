@@ -35,8 +35,12 @@ public:
     SequentialFile& operator=(const SequentialFile&) = delete;
     ~SequentialFile() override { close(); }
 
-    // Opens an existing file for reading: ok or ioError (errno).
+    // Opens an existing file for reading: ok or ioError (errno). Never waits in the open
+    // (a named pipe without a writer), and refuses a folder (EISDIR).
     Status open(const std::string& path);
+    // Takes over a stream opened for reading elsewhere (null: ioError with errno), named
+    // `path`; close() closes it.
+    Status adopt(std::FILE* stream, const std::string& path);
     void close();
     bool isOpen() const { return file_ != nullptr; }
     // Back to the first record.
