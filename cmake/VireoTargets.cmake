@@ -64,17 +64,24 @@ function(vireo_block_library target)
   endif()
 endfunction()
 
-# A committed reference table checked against the Python script that writes it from an
-# oracle package (Debian's python3-iapws, python3-ephem): the test regenerates the table
-# and compares all but its first line, which names the package's version; it is skipped
-# where the package is not installed.
-#   vireo_add_table_check(NAME test MODULE module SCRIPT script.py TABLE table.inc)
+# A committed reference table checked against the script that writes it from an oracle
+# package (Debian's python3-iapws, python3-ephem; a script.js: npm's psychrolib, looked for
+# among the global packages): the test regenerates the table and compares all but its
+# first line, which names the package's version; it is skipped where the package is not
+# installed.
+#   vireo_add_table_check(NAME test MODULE module SCRIPT script.py|script.js TABLE table.inc)
 function(vireo_add_table_check)
   cmake_parse_arguments(ARG "" "NAME;MODULE;SCRIPT;TABLE" "" ${ARGN})
+  if(ARG_SCRIPT MATCHES "\\.js$")
+    set(check "command -v node >/dev/null && command -v npm >/dev/null || exit 77; \
+export NODE_PATH=\"$(npm root -g)\"; node -e 'require(\"${ARG_MODULE}\")' 2>/dev/null || exit 77; \
+diff <(node \"$0\" | tail -n +2) <(tail -n +2 \"$1\")")
+  else()
+    set(check "/usr/bin/python3 -c 'import ${ARG_MODULE}' 2>/dev/null || exit 77; \
+diff <(/usr/bin/python3 \"$0\" | tail -n +2) <(tail -n +2 \"$1\")")
+  endif()
   add_test(NAME ${ARG_NAME}
-    COMMAND bash -c "/usr/bin/python3 -c 'import ${ARG_MODULE}' 2>/dev/null || exit 77; \
-diff <(/usr/bin/python3 \"$0\" | tail -n +2) <(tail -n +2 \"$1\")"
-      ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT} ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_TABLE})
+    COMMAND bash -c "${check}" ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT} ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_TABLE})
   set_tests_properties(${ARG_NAME} PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()
 

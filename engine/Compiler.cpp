@@ -121,7 +121,8 @@ void Compiler::checkInputsAndParameters() {
                 // Legal, and the first output; but a model that counts outputs from 0 reads
                 // every other reference one output early.
                 if (r->outputWrittenAsZero()) {
-                    vireoMessage(kOutputZero, {b->name().str(), s->name().str(), r->text()},
+                    const std::string same = (r->negate() != 0 ? "-" : "") + std::to_string(r->blkNum()) + ".1";
+                    vireoMessage(kOutputZero, {b->name().str(), s->name().str(), r->text(), same},
                                  {b->number(), r->blkNum()});
                     reportPlace(*b, *r);
                 }

@@ -97,6 +97,7 @@ constexpr int kNoModelText = 304943;         // an XML header with no model sect
 constexpr int kSecondModelText = 304944;     // an editor file with a second model section
 constexpr int kModelElementForm = 304465;    // a model element whose text is no CDATA section
 constexpr int kDecimalComma = 204095;        // "0,2": two values, likely meant as one decimal
+constexpr int kValuesWithoutBlank = 204770;  // "10-2", "2PI": two values with nothing between them
 
 constexpr int kMaxIncludeDepth = 32;  // files open at once, the model file included
 

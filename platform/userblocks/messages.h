@@ -40,6 +40,7 @@ using vireo::block::kRuleFills;
     X(rowAgainstHeader, 305470, "s0 i8 i10 i11 i12") \
     X(commaDecimalsAndSeparators, 305471, "s0 i8 i10 i11 i12") \
     X(quotedDecimalComma, 305472, "s0 i8 i10 s2") \
+    X(commaDecimalsWithoutHeader, 305770, "s0 i8 i10 i11") \
     X(heldByAnotherRun, 305942, "s0")             \
     X(changedDuringRun, 305693, "s0 i8")          \
     X(resultFileChanged, 305694, "s0 s2")         \

@@ -87,7 +87,10 @@ using Fields = std::vector<std::string_view>;
 // the first that the row lacks or that is not a number, or -1 when all are read. Without
 // a column list every field must be a number, and the first 20 are kept.
 int readColumns(State& s, const Fields& fields, float (&row)[kCsvInColumns]) {
-    const int n = static_cast<int>(fields.size());
+    int n = static_cast<int>(fields.size());
+    // Under a header the columns are its names: the empty fields a row ends in past them
+    // (a separator after the last, as after the header's own) are no columns to read.
+    if (s.headerLine != 0 && s.columns > 0) n = std::min(n, s.columns);
     if (s.listed == 0) {
         for (int i = 0; i < n; ++i) {
             float v = 0.0f;
@@ -155,27 +158,47 @@ bool readColumnList(CsvInView& b) {
     return true;
 }
 
-// A data row whose fields are not one for each column of the header. A file written
-// with decimal commas between comma separators splits each such number in two: a row
-// wider than its header is that, most likely, and the message says how to mend it.
-void reportRowAgainstHeader(CsvInView& b, int fields, int lineNo, std::string_view name) {
-    State s(b);
-    const bool commaDecimals = s.separator == ',' && fields > s.columns;
-    b.report(commaDecimals ? code::commaDecimalsAndSeparators : code::rowAgainstHeader,
-             {.value = lineNo, .text = name, .ints = {fields, s.columns, s.headerLine}});
+bool allNumbers(const Fields& fields, int count) {
+    float ignored = 0.0f;
+    return std::all_of(fields.begin(), fields.begin() + count,
+                       [&ignored](std::string_view f) { return csv::number(f, ignored); });
 }
 
-// The fields a line gives without the empty ones at its end: a separator after a header's
-// last name names no column, and a row that ends in one as its header does gives as many.
-int withoutTrailingEmpty(const Fields& fields) {
+// A data row whose fields are not one for each column of the header. A file written
+// with decimal commas between comma separators splits each such number in two: a row
+// of numbers wider than its header is that, most likely, and the message says how to
+// mend it (a row with a word among its fields is not).
+void reportRowAgainstHeader(CsvInView& b, const Fields& fields, int width, int lineNo, std::string_view name) {
+    State s(b);
+    const bool commaDecimals = s.separator == ',' && width > s.columns && allNumbers(fields, width);
+    b.report(commaDecimals ? code::commaDecimalsAndSeparators : code::rowAgainstHeader,
+             {.value = lineNo, .text = name, .ints = {width, s.columns, s.headerLine}});
+}
+
+// Without a header the first data row sets the width; in a comma file of numbers, rows of
+// other widths are most likely numbers with and without a decimal comma side by side
+// ("12,5" two fields, "13" one).
+void reportRowAgainstFirst(CsvInView& b, const Fields& fields, int lineNo, std::string_view name) {
+    State s(b);
+    const int width = static_cast<int>(fields.size());
+    const bool commaDecimals = s.separator == ',' && allNumbers(fields, width);
+    b.report(commaDecimals ? code::commaDecimalsWithoutHeader : code::fieldCount,
+             {.value = lineNo, .text = name, .ints = {width, s.columns}});
+}
+
+// The fields a line gives without the empty ones it ends in past the first `keep`: a
+// separator after a header's last name names no column, and a row that ends in one as its
+// header does gives as many. An empty field within the header's columns is one of them (a
+// note column left empty in some rows).
+int withoutTrailingEmpty(const Fields& fields, int keep = 1) {
     int n = static_cast<int>(fields.size());
-    while (n > 1 && fields[static_cast<std::size_t>(n) - 1].empty()) --n;
+    while (n > keep && fields[static_cast<std::size_t>(n) - 1].empty()) --n;
     return n;
 }
 
 // The width a row is held to: its fields, or under a header those it gives for its columns.
 int rowWidth(const State& s, const Fields& fields) {
-    return s.headerLine != 0 ? withoutTrailingEmpty(fields) : static_cast<int>(fields.size());
+    return s.headerLine != 0 ? withoutTrailingEmpty(fields, s.columns) : static_cast<int>(fields.size());
 }
 
 // Finds the first data row, leaving the file positioned at it.
@@ -183,7 +206,6 @@ bool findData(CsvInView& b, std::FILE* file, const std::string& name) {
     State s(b);
     std::string line;
     bool separatorKnown = false;
-    int headerFields = 0;
     // A file saved as "CSV UTF-8" begins with a byte-order mark: it is no part of the
     // first field, which would otherwise never read as a number and make the first data
     // row a header.
@@ -212,12 +234,12 @@ bool findData(CsvInView& b, std::FILE* file, const std::string& name) {
                 return false;
             }
             s.headerLine = lineNo;
-            headerFields = withoutTrailingEmpty(fields);
+            s.columns = withoutTrailingEmpty(fields);
             continue;
         }
-        s.columns = s.headerLine != 0 ? headerFields : static_cast<int>(fields.size());
+        if (s.headerLine == 0) s.columns = static_cast<int>(fields.size());
         if (const int width = rowWidth(s, fields); width != s.columns) {
-            reportRowAgainstHeader(b, width, lineNo, name);
+            reportRowAgainstHeader(b, fields, width, lineNo, name);
             return false;
         }
         s.lineBeforeData = lineNo - 1;
@@ -326,9 +348,8 @@ void readRow(CsvInView& b) {
         if (csv::carriesNoRow(line)) continue;
         const auto fields = csv::fields(line, static_cast<char>(s.separator));
         if (const int width = rowWidth(s, fields); width != s.columns) {
-            if (s.headerLine != 0) reportRowAgainstHeader(b, width, s.line, name());
-            else b.report(code::fieldCount,
-                          {.value = s.line, .text = name(), .ints = {static_cast<int>(fields.size()), s.columns}});
+            if (s.headerLine != 0) reportRowAgainstHeader(b, fields, width, s.line, name());
+            else reportRowAgainstFirst(b, fields, s.line, name());
             return b.requestStop();
         }
         // Every column to read is checked before any output changes: the row is one record.

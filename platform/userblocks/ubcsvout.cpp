@@ -54,13 +54,24 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+// A name that ends as a file's does: a point and letters or digits after it ("run.csv").
+bool endsInExtension(std::string_view name) {
+    const std::size_t point = name.find_last_of('.');
+    if (point == std::string_view::npos || point + 1 == name.size()) return false;
+    const std::string_view tail = name.substr(point + 1);
+    return std::all_of(tail.begin(), tail.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
 
 using namespace ub;
 using CsvOutView = View<kCsvOut>;
@@ -273,9 +284,10 @@ void initialise(CsvOutView& b) {
         return;
     }
     // The two texts the other way round: a file named by the column names, whose header is
-    // a file name.
+    // a file name. A file name of its own ("my results.csv") beside a column named with a
+    // point ("T.out") is no such slip.
     const std::string names = text(b, 1);
-    if (name.find_first_of(" \t,") != std::string::npos && !names.empty() &&
+    if (name.find_first_of(" \t,") != std::string::npos && !endsInExtension(name) && !names.empty() &&
         names.find_first_of(" \t,") == std::string::npos && names.find('.') != std::string::npos)
         b.report(code::textsSwapped, {.text = name, .detail = names});
     if (name != "-") {

@@ -146,6 +146,9 @@ TEST(InputReferences, OutputZeroReadsTheFirstWithAWarning) {
     EXPECT_EQ(warned[0]["s2"], "1.0");
     EXPECT_EQ(warned[1]["s2"], "-1.");
     EXPECT_EQ(warned[2]["s2"], "1.00");
+    // What each reads the same as, negated where it is.
+    EXPECT_EQ(warned[0]["s3"], "1.1");
+    EXPECT_EQ(warned[1]["s3"], "-1.1");
     EXPECT_EQ(warned[0]["i1"], "2");
     EXPECT_EQ(warned[0]["i2"], "1");
     EXPECT_EQ(run.whereOf(204470)["i1"], "3");

@@ -138,6 +138,38 @@ TEST(Grammar, ASyntaxErrorAtADecimalCommaSaysWhatTheCommaDoes) {
     }
 }
 
+// Values written with nothing between them read as two: a subtraction, a unit glued to its
+// number, a date with points. Each pair is a counted warning at its line, naming both
+// values; values set apart by a blank, a comma or a comment, and a number's own exponent
+// sign, draw none.
+TEST(Grammar, ValuesWrittenWithNothingBetweenThemAreWarnedAsTheTwoTheyReadAs) {
+    struct Case {
+        const char* parameters;  // of block 1, on line 4
+        std::vector<std::pair<std::string, std::string>> pairs;
+    };
+    const std::vector<Case> cases = {
+        {"10-2", {{"10", "-2"}}},
+        {"PI-2 PI+1", {{"PI", "-2"}, {"PI", "+1"}}},
+        {"2PI 1.5kW", {{"2", "PI"}, {"1.5", "kW"}}},
+        {"2023.06.21", {{"2023.06", ".21"}}},
+        {"1e-3 -2 +4 1,5,7 PI 2 % 3-4\n  -1", {}},
+    };
+    for (const Case& c : cases) {
+        const std::string model = std::string("c PI 3.14\nc kW 1\nb 1 const\np 1 ") + c.parameters + "\n";
+        SCOPED_TRACE(model);
+        const auto run = runModel(model, {"-s"});
+        std::vector<std::pair<std::string, std::string>> warned;
+        for (const auto& t : run.result.trace) {
+            if (t.isCall() || t.code() != 204770) continue;
+            warned.emplace_back(t["s0"], t["s1"]);
+            EXPECT_EQ(t["s2"], run.modelName);
+            EXPECT_EQ(t["i1"], "4");
+        }
+        EXPECT_EQ(warned, c.pairs);
+        EXPECT_EQ(run.first(4007)["i2"], std::to_string(c.pairs.size()));
+    }
+}
+
 TEST(Grammar, AFailedIncludeStopsTheParseWithoutASecondReport) {
     // One counted error with the places looked in: beside the model (the working
     // directory) and in the include directory, both as they really are.
@@ -288,6 +320,12 @@ TEST(Grammar, ANewcomersSlipsAreRefusedWithWhatToWriteInstead) {
         {"b 1 const\np 1 '0,5'\n", {304019, 5312, 104465}, 104465, "0,5", 2},
         // Arithmetic.
         {"b 1 add\np 1 2*3\n", {305312, 104466}, 104466, "2*3", 2},
+        // ... with a constant or an exponent: arithmetic still, which quotes would not mend.
+        {"b 1 add\np 1 2*PI\n", {305312, 104466}, 104466, "2*PI", 2},
+        {"b 1 add\np 1 PI/2\n", {305312, 104466}, 104466, "PI/2", 2},
+        {"b 1 add\np 1 1.5e3*2\n", {305312, 104466}, 104466, "1.5e3*2", 2},
+        // A path with its drive letter is quoted whole.
+        {"b 1 add\np 1 0 C:/data/w.csv\n", {305312, 104463}, 104463, "C:/data/w.csv", 2},
         // A block name one letter off, and a constant name in another case (the note's
         // {i1} is the block's number).
         {"b 3 cosnt\n", {304012, 5312, 104468}, 104468, "cosnt", 3},

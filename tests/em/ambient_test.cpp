@@ -170,7 +170,10 @@ TEST(Tdew, MagnusAndPsychroLib) {
     const float lowest = b.step({-100, 0.5f})[0];
     EXPECT_NEAR(lowest, -73.7, 0.1);
     for (float ta : {-273.15f, -300.0f, -1e30f}) EXPECT_EQ(b.step({ta, 0.5f})[0], lowest) << ta;
-    EXPECT_NEAR(b.step({0, 0.001f})[0], -42.6, 0.1);  // the water fit's lowest point
+    // Air at 0 degC and 0.1 % has the frost point of air just below (the fit over water,
+    // chosen by the air's temperature, stopped at its lowest point, -42.6 degC).
+    EXPECT_NEAR(b.step({0, 0.001f})[0], b.step({-0.001f, 0.001f})[0], 0.01);
+    EXPECT_LT(b.step({0, 0.001f})[0], -55);
     EXPECT_EQ(b.step({NAN, 0.5f})[0], 0.0f);
     EXPECT_EQ(b.step({20, NAN})[0], 0.0f);
 }

@@ -423,6 +423,59 @@ std::vector<double> clockHourG0(double latitude, double longitudeEast, double zo
     return g;
 }
 
+// The mean extraterrestrial irradiance on the horizontal over each clock hour [h, h + 1) of
+// a year by the library's sun, which the generators take (held against reference_sun.h
+// within its ephemeris below): its declination and hour angle at the hour's middle, read
+// in universal time so that no zone rule of the library enters, the hour angle swept over
+// the hour's 15 degrees in 1000 steps and the sun's cos z summed where above the horizon,
+// times 1367 W/m2 and the eccentricity of the clock's date (goh). Hours whose sun stays
+// below the horizon throughout are 0 without being swept.
+std::vector<double> libraryHourG0(double latitude, double longitudeEast, double zoneEast, int year) {
+    const auto daysOf = [](int y, int m) {
+        const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+        return kDays2023[m - 1] + (leap && m == 2);
+    };
+    std::vector<double> g;
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= daysOf(year, m); ++d)
+            for (int h = 0; h < 24; ++h) {
+                double ut = h + 0.5 - zoneEast;
+                int uy = year, um = m, ud = d;
+                if (ut < 0) {
+                    ut += 24;
+                    if (--ud == 0 && --um == 0) um = 12, --uy;
+                    if (ud == 0) ud = daysOf(uy, um);
+                } else if (ut >= 24) {
+                    ut -= 24;
+                    if (++ud > daysOf(uy, um)) ud = 1, ++um;
+                    if (um == 13) um = 1, ++uy;
+                }
+                int series = -2, fit = 1, lm = m, ld = d, ly = year;
+                float fy = float(uy), fm = float(um), fd = float(ud), fh = float(ut), zero = 0, lat = float(latitude),
+                      lon = float(-longitudeEast), azimuth, elevation, declination, hourAngle, normal, angle = 0,
+                      zenith = 90;
+                sunae(&series, &fy, &fm, &fd, &fh, &zero, &zero, &zero, &lat, &lon, &zero, &azimuth, &elevation,
+                      &declination, &hourAngle);
+                goh(&fit, &ly, &lm, &ld, &angle, &zenith, &normal);
+                const double phi = reference::rad(lat), delta = reference::rad(declination);
+                const double a = std::sin(phi) * std::sin(delta), b = std::cos(phi) * std::cos(delta);
+                const double from = reference::rad(hourAngle - 7.5), to = reference::rad(hourAngle + 7.5);
+                // No sampling where the sun stays down: the highest it stands within the hour.
+                const double turn = 2 * reference::kPi;
+                const bool spansNoon = std::floor(to / turn) > std::floor(from / turn);
+                if (a + b * (spansNoon ? 1.0 : std::max(std::cos(from), std::cos(to))) <= 0) {
+                    g.push_back(0);
+                    continue;
+                }
+                constexpr int kSteps = 1000;
+                double sum = 0;
+                for (int k = 0; k < kSteps; ++k)
+                    sum += std::max(0.0, a + b * std::cos(from + (to - from) * (k + 0.5) / kSteps));
+                g.push_back(normal * sum / kSteps);
+            }
+    return g;
+}
+
 // The irradiance-weighted clock hour of a year of hourly values, each hour at its middle.
 double weightedHour(const std::vector<double>& g) {
     double sum = 0, weighted = 0;
@@ -436,21 +489,24 @@ TEST(HourlyIrradiance, EveryHourBelongsToTheSunOfItsClockHour) {
     // A generated hour is the value of its clock hour [h, h + 1): never above the
     // extraterrestrial irradiance of that hour, and over a year centred where the
     // extraterrestrial irradiance of the same clock hours is, within 0.1 h. Madrid (40.45 N,
-    // 3.72 W on UTC+1, its sun 1.25 h behind the clock) by GENGT2, then GENG, GENGH and
-    // GENGT at 32 latitudes from pole to pole in both conventions, at sites on every zone
-    // from 12 hours west to 14 east and up to 25 degrees of longitude off their zone's
+    // 3.72 W on UTC+1, its sun 1.25 h behind the clock) and 70.254 N, 3.275 W on UTC+1.5,
+    // whose noon sun of 20 November grazes the horizon at 13:30, by GENGT2, then GENG, GENGH
+    // and GENGT at 32 latitudes from pole to pole in both conventions, at sites on every
+    // zone from 12 hours west to 14 east and up to 25 degrees of longitude off their zone's
     // meridian. The months are half as clear as their extraterrestrial irradiance; GENGH
-    // takes days of that index. Tolerance: 1 % + 0.5 W/m2 for the ephemeris and
-    // eccentricity of the reference against the library's. Near the poles the sun's day has
-    // no centre to speak of (it circles at one height): the weighted hour is held there
-    // only where the extraterrestrial day has a daily course (its centre weighed by a
-    // course at least a tenth of its mean).
+    // takes days of that index. An hour's extraterrestrial irradiance is the library's sun
+    // swept over the hour here, held to a relative 1e-4 and 1e-4 W/m2 for single precision;
+    // it lies within 1 % + 0.5 W/m2 of the independent sun's, whose ephemeris moves a
+    // grazing sun's hour by a quarter. The hour at 13:00 that day gave 0.83 W/m2 of 0.54.
+    // Near the poles the sun's day has no centre to speak of (it circles at one height): the
+    // weighted hour is held there only where the extraterrestrial day has a daily course
+    // (its centre weighed by a course at least a tenth of its mean).
     struct Case {
         const char* routine;
         double latitude, longitudeEast, zoneEast;
         bool east;
     };
-    std::vector<Case> cases = {{"em0122", 40.45, -3.72, 1, true}};
+    std::vector<Case> cases = {{"em0122", 40.45, -3.72, 1, true}, {"em0122", 70.254, -3.275, 1.5, true}};
     const char* routines[3][2] = {{"em0015", "em0115"}, {"em0017", "em0117"}, {"em0022", "em0122"}};
     for (int k = 0; k < 32; ++k) {
         const double latitude = -89.0 + 178.0 * k / 31.0;
@@ -466,6 +522,7 @@ TEST(HourlyIrradiance, EveryHourBelongsToTheSunOfItsClockHour) {
         SCOPED_TRACE(testing::Message() << routine << " at " << c.latitude << ", " << c.longitudeEast << " east, zone "
                                         << c.zoneEast << " east");
         const auto g0 = clockHourG0(c.latitude, c.longitudeEast, c.zoneEast, 2023);
+        const auto hourG0 = libraryHourG0(c.latitude, c.longitudeEast, c.zoneEast, 2023);
         // The site in the block's convention; the west zone of an eastern site beyond 12
         // hours east is written negative.
         const float lon = float(c.east ? c.longitudeEast : -c.longitudeEast);
@@ -499,11 +556,12 @@ TEST(HourlyIrradiance, EveryHourBelongsToTheSunOfItsClockHour) {
         ASSERT_EQ(out.size(), g0.size());
         const int aboveBefore = above;
         for (std::size_t k = 0; k < out.size(); ++k) {
-            hours += g0[k] > 0;
-            if (out[k] > g0[k] * 1.01 + 0.5) {
+            hours += hourG0[k] > 0;
+            ASSERT_NEAR(hourG0[k], g0[k], 0.01 * g0[k] + 0.5) << "the library's sun in hour " << k;
+            if (out[k] > hourG0[k] * (1 + 1e-4) + 1e-4) {
                 if (++above <= 5)
                     ADD_FAILURE() << "hour " << k << " (day " << k / 24 + 1 << ", " << k % 24 << ":00) gives " << out[k]
-                                  << " W/m2 against " << g0[k] << " extraterrestrial";
+                                  << " W/m2 against " << hourG0[k] << " extraterrestrial";
             }
         }
         // How much the extraterrestrial day has a course: the mean over the year of each
@@ -527,6 +585,39 @@ TEST(HourlyIrradiance, EveryHourBelongsToTheSunOfItsClockHour) {
     std::printf("hours above the extraterrestrial: %d of %d with sun; worst offset of the weighted hour %.3f h\n",
                 above, hours, worstOffset);
     EXPECT_EQ(above, 0);
+
+    // GENGD2's days at the grazing site by either method and four seeds: none above the
+    // mean of its hours' extraterrestrial irradiance, to the same tolerance. 20 November
+    // gave up to 0.045 W/m2 of 0.023.
+    const auto hourG0 = libraryHourG0(70.254, -3.275, 1.5, 2023);
+    int daysAbove = 0;
+    for (float method : {0.0f, 1.0f})
+        for (float seed : {1.0f, 2.0f, 3.0f, 4.0f}) {
+            BlockInstance b(em("em0116"),
+                            {.inputs = 4, .parameters = {method, 70.254f, -3.275f, 1.5f, 1, 0, 0.3f, 0.1f, seed}, .number = 6});
+            std::vector<float> out;
+            int started = -1;
+            vireo_test::messagesOf([&] {
+                started = b.init();
+                std::size_t hour = 0;
+                for (int m = 1; m <= 12; ++m) {
+                    const auto first = hourG0.begin() + std::ptrdiff_t(hour);
+                    const double month = std::accumulate(first, first + 24 * kDays2023[m - 1], 0.0);
+                    const float mean = float(0.5 * month / (24.0 * kDays2023[m - 1]));
+                    for (int d = 1; d <= kDays2023[m - 1]; ++d, hour += 24)
+                        out.push_back(b.step({mean, 2023, float(m), float(d)})[0]);
+                }
+            });
+            ASSERT_EQ(started, 0);
+            for (std::size_t day = 0; day < out.size(); ++day) {
+                const auto first = hourG0.begin() + std::ptrdiff_t(24 * day);
+                const double g0 = std::accumulate(first, first + 24, 0.0) / 24;
+                if (out[day] > g0 * (1 + 1e-4) + 1e-4 && ++daysAbove <= 5)
+                    ADD_FAILURE() << "GENGD2 method " << method << " seed " << seed << ", day " << day + 1 << " gives "
+                                  << out[day] << " W/m2 against " << g0;
+            }
+        }
+    EXPECT_EQ(daysAbove, 0);
 }
 
 // ---- temperature and humidity -----------------------------------------------------
@@ -636,6 +727,103 @@ TEST(Temperature, GengtYearMeetsItsMonthlyMeans) {
         for (int h = 0; h < 24; ++h) EXPECT_EQ(dry.step(gengtInputs(7, 3, h, 10))[2], 0.0f);
     }).codes;
     EXPECT_EQ(codes, std::vector<int>{});
+}
+
+TEST(Temperature, MonthlyHumidityIsMetWhereverItCanBe) {
+    // A month's relative humidity meets its mean within GENGT's 1 % wherever hours of 0 to 1
+    // can meet it, from below as from above, every hour within 0 to 1: from pole to pole, in
+    // every month, at monthly temperatures of -40 to +35 degC (a year's level drawn, the
+    // months swinging about it), targets drawn within 0.2 to 0.99, seeded, by GENGT and
+    // GENGT2 in turn. First 70 N at -20 degC and 0.85 in January, which came out at 0.822:
+    // the hours cut at 1 were not made up. A target of 0 or 1 is met by hours all 0 or 1;
+    // one outside 0 to 1 gives those with a counted warning (205790) naming the month, the
+    // target and the mean given. No run stops; besides these the only messages are the land
+    // mask's (202129) and the temperature's closest month moved onto its mean (205310).
+    // Tolerance: 1 % of the target, and 1e-4 for the single-precision sums.
+    std::uint32_t state = 20240611u;
+    const auto draw = [&state](double low, double high) {
+        state = state * 1664525u + 1013904223u;
+        return low + (high - low) * double(state >> 8) / double(1u << 24);
+    };
+    struct Year {
+        float latitude;
+        std::array<float, 12> temperature, humidity;
+    };
+    std::vector<Year> years;
+    Year first{70, {}, {}};
+    for (int m = 0; m < 12; ++m) first.temperature[m] = -20 + 12 * float(m > 3 && m < 9), first.humidity[m] = 0.85f;
+    years.push_back(first);
+    for (float latitude : {-90.0f, -70.0f, -45.0f, -10.0f, 0.0f, 30.0f, 60.0f, 67.0f, 80.0f, 90.0f})
+        for (int k = 0; k < 2; ++k) {
+            Year y{latitude, {}, {}};
+            const double level = draw(-30, 25), swing = draw(0, 10);
+            for (int m = 0; m < 12; ++m) {
+                const double season = std::cos(2 * M_PI * (m - (latitude >= 0 ? 6.5 : 0.5)) / 12);
+                y.temperature[m] = float(std::clamp(level + swing * season, -40.0, 35.0));
+                y.humidity[m] = float(draw(0.2, 0.99));
+            }
+            years.push_back(y);
+        }
+    // Targets at and beyond the ends, in the first months of a last year.
+    Year ends{45, {}, {}};
+    ends.temperature.fill(-5);
+    ends.humidity = {0, 1, -0.1f, 1.2f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f};
+    years.push_back(ends);
+    int months = 0, warned = 0;
+    for (std::size_t n = 0; n < years.size(); ++n) {
+        const Year& y = years[n];
+        const bool east = n % 2 == 1;
+        const Site site{y.latitude, 0, 0};
+        const auto g0m = monthlyG0(site, 2023);
+        const float sum = std::accumulate(y.temperature.begin(), y.temperature.end(), 0.0f);
+        const auto [low, high] = std::minmax_element(y.temperature.begin(), y.temperature.end());
+        const float range = std::max(*high - *low, 1.0f);
+        BlockInstance b(em(east ? "em0122" : "em0022"),
+                        {.inputs = 11, .parameters = {y.latitude, 0, 0, 1, 0, 0.3f, 0.1f, float(n + 1)}, .number = 8});
+        std::vector<std::vector<float>> out;
+        bool stopped = false;
+        const auto msgs = vireo_test::messagesOf([&] {
+            ASSERT_EQ(b.init(), 0);
+            out = hours(b, [&](int m, int d, int h) {
+                const float t = y.temperature[m - 1];
+                return std::vector<float>{float(0.5 * g0m[m - 1]), t, t - 4.5f, t + 4.5f, sum, range, 2023,
+                                          float(m), float(d), float(h), y.humidity[m - 1]};
+            });
+            stopped = b.IP[1] == 2;
+        });
+        EXPECT_FALSE(stopped);
+        std::vector<int> warnings;
+        std::size_t record = 0;
+        for (int code : msgs.codes) {
+            if (code == 205790) {
+                warnings.push_back(code);
+                const auto& said = msgs.records[record];
+                EXPECT_EQ(said["s0"], "2023-0" + std::to_string(int(warnings.size()) + 2));
+                EXPECT_NEAR(std::stod(said["r0"]), y.humidity[warnings.size() + 1], 1e-6);
+                EXPECT_EQ(std::stod(said["r1"]), warnings.size() == 1 ? 0.0 : 1.0);
+            } else if (code != 202129 && code != 205310) {
+                ADD_FAILURE() << "message " << code;
+            }
+            ++record;
+        }
+        warned += int(warnings.size());
+        std::size_t hour = 0;
+        for (int m = 1; m <= 12; ++m, ++months) {
+            SCOPED_TRACE(testing::Message() << (east ? "GENGT2" : "GENGT") << " at " << y.latitude << " in month " << m
+                                            << ", " << y.temperature[m - 1] << " degC");
+            const int count = 24 * kDays2023[m - 1];
+            double mean = 0;
+            for (int k = 0; k < count; ++k, ++hour) {
+                const float rh = out[hour][2];
+                ASSERT_TRUE(rh >= 0 && rh <= 1) << rh;
+                mean += rh / count;
+            }
+            const double target = std::clamp(double(y.humidity[m - 1]), 0.0, 1.0);
+            EXPECT_NEAR(mean, target, 0.01 * target + 1e-4);
+        }
+    }
+    EXPECT_EQ(warned, 2);
+    EXPECT_EQ(months, 12 * int(years.size()));
 }
 
 TEST(Tmean, ErbsCourseWithTheBlocksOwnWeightAndClock) {
@@ -1183,6 +1371,11 @@ TEST(Generators, EveryMessageSaysWhetherTheRunGoesOn) {
         in[9] = hour;
         return in;
     };
+    const auto humidAt = [](float humidity) {
+        auto in = gengtInputs(4, 12, 0, 11);
+        in[10] = humidity;
+        return in;
+    };
     const std::vector<float> markov = {1, kMunich.latitude, kMunich.longitude, kMunich.zone, 1, 0, 0.3f, 0.1f, 0};
     auto strict = gengtParameters(0);
     strict.insert(strict.end(), {1e-7f, 1});
@@ -1204,6 +1397,8 @@ TEST(Generators, EveryMessageSaysWhetherTheRunGoesOn) {
         {"em0016", {{bright, 2023, 6, 1}}, {205462}},
         {"em0017", {{-20, 2023, 4, 11, 12}}, {205302}},
         {"em0022", {gengtInputs(4, 1, 3, 10)}, {205310}, strict},
+        // A monthly humidity beyond 1, which no hours meet (GENGT goes on with them at 1).
+        {"em0022", {humidAt(1.2f)}, {205790}, {}, "the run goes on"},
         // A date out of range.
         {"em0016", {{60, 2023, 13, 1}}, {305159}},
         {"em0017", {{60, 2023, 2, 29, 3}}, {305160}},

@@ -93,6 +93,9 @@ TEST_F(Scanner, KeywordLettersStandAloneAndAreNamesOtherwise) {
               (Texts{"NAME b1", "BLOCK", "INTEGER 1", "BLOCK", "BLOCK", "BLOCK", "CONSTANT", "CONSTANT",
                      "PARAMETER", "PARAMETER", "NAME Cx", "NAME pp", "NAME _x", "NAME #y", "NAME a_1", "NAME x",
                      "NAME #"}));
+    // "x#" reads as two names, which is warned about.
+    EXPECT_EQ(codes(), std::vector<int>{204770});
+    fs::remove(trace_);
     EXPECT_EQ(scan(",:;b,1"), (Texts{"SEPARATOR", "SEPARATOR", "SEPARATOR", "BLOCK", "SEPARATOR", "INTEGER 1"}));
     EXPECT_TRUE(codes().empty());
 }

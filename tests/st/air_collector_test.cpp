@@ -252,6 +252,39 @@ TEST(Scaircd, OneSegmentConservesTheEnergyOfItsSubStep) {
     }
 }
 
+// A row of 40 segments carries one mass flow, the air's density at the inlet times the
+// volume flow: in the first sub-step from the ambient start nothing is lost, so the sun
+// on the row and what the air brings at that mass flow (its heat capacity at the mean of
+// inlet and outlet) is what the plates of all segments take up. Hot air through a cold
+// row shows it most: with each segment's volume flow taken at its own air, the air gained
+// mass as it cooled and the row took up 5 % more than came in at 0.02 m3/s, 17 % at 0.08.
+TEST(Scaircd, ARowCarriesOneMassFlowAndConservesTheEnergyOfItsSubStep) {
+    const Collector c;  // two collectors of 2 m in series: 40 segments
+    for (const float flow : {0.005f, 0.02f, 0.08f})
+        for (const float inlet : {10.0f, 80.0f}) {
+            SCOPED_TRACE(testing::Message() << "flow " << flow << ", inlet " << inlet);
+            BlockInstance b = scaircd(c);
+            const int segments = b.IP[10] - 1;
+            ASSERT_EQ(segments, 40);
+            b.step({flow, inlet, 700, 10, 3, 0, 100000});
+            const std::vector<float>& out = b.step({flow, inlet, 700, 10, 3, 20, 100000});
+            double absorber = 0, back = 0;  // mean rise of the segments' plates
+            for (int j = 0; j < segments; ++j) {
+                absorber += (b.RP[std::size_t(8 + 3 * j)] - 10.0) / segments;
+                back += (b.RP[std::size_t(9 + 3 * j)] - 10.0) / segments;
+            }
+            const double a = c.area(), length = double(c.length) * c.ns;
+            const double plates =
+                double(c.absorberDensity) * c.absorberCp *
+                    (c.fin * a + 2 * (1 + c.channels) * c.fin * c.height * c.np * length) * absorber +
+                a * c.backThickness * c.backDensity * c.backCp * back;
+            float p = 100000, at = inlet, mean = (inlet + out[0]) / 2;
+            const double air = double(airrho(&at, &p)) * flow * aircp(&mean) * (out[0] - inlet) * 20;
+            const double sun = 700.0 * c.tauAlpha * a * 20;
+            EXPECT_NEAR(plates + air, sun, 3e-4 * std::max(sun, std::fabs(air)));
+        }
+}
+
 TEST(Scaircd, SubStepsNullStateAndRepeatedCalls) {
     const Collector c;
     const std::vector<float> in = {0.05f, 20, 750, 12, 2};

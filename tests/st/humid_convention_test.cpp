@@ -121,13 +121,12 @@ TEST(HumidAirConvention, DewPointsAndTheTowersWetBulb) {
         SCOPED_TRACE(testing::Message() << s.t << " degC, " << s.phi);
         const double vapour = s.phi * psfeuchteluft(&s.t);
         EXPECT_NEAR(tdfeuchteluft(&vapour), s.dewPoint, 0.1);
-        // TDEW's fits: within 0.12 K where dew point and air lie at or above 0 degC, within
-        // 0.1 K and 0.025 K for every kelvin of a frost point below -5 degC where both lie
-        // below (read over water, air at -10 degC and saturated had its frost point 1.1 K
-        // above itself, at -30 degC 3.3 K); a frost point in air above 0 degC takes the fit
-        // over water, 0.7 K off.
-        const bool sameSide = (s.t >= 0) == (s.dewPoint >= 0);
-        const double tolerance = !sameSide ? 0.7 : s.t >= 0 ? 0.12 : 0.1 + 0.025 * std::max(0.0, -s.dewPoint - 5);
+        // TDEW's fits: within 0.17 K down to a dew point of -5 degC, within 0.1 K and 0.026 K
+        // for every kelvin of a frost point below, in cold and warm air alike (read over
+        // water, air at -10 degC and saturated had its frost point 1.1 K above itself, at
+        // -30 degC 3.3 K; with the fit chosen by the air's temperature a frost point in air
+        // above 0 degC took the fit over water, 0.6 K off).
+        const double tolerance = s.dewPoint >= -5 ? 0.17 : 0.1 + 0.026 * (-s.dewPoint - 5);
         EXPECT_NEAR(tdew.step({float(s.t), float(s.phi)})[0], s.dewPoint, tolerance);
         const float wetBulb = tower.step({float(s.t), float(s.phi), 60, 10, 100})[4];
         EXPECT_NEAR(wetBulb, s.isenthalpic, 0.03);
@@ -171,4 +170,67 @@ TEST(HumidAirConvention, GeneratedHumidityKeepsTheDaysVapourOverIce) {
             EXPECT_GT(first, 0);
         }
     }
+}
+
+// No reader jumps where the air passes 0 degC, nor at the triple point, 0.01 degC, where the
+// utility library's saturation over ice hands over to that over water: across each, an
+// output moves no more than twice what it moves over an equal step beside it, beyond the
+// reader's own rounding. (TDEW chose its fit by the air's temperature and jumped by 0.7 K
+// at 30 %, by 17 K at 0.1 %; SORB turned the humidity over ice into one over water from 0
+// degC down while the library's ice begins at 0.01 degC, a step of 1e-4 in the loading;
+// PVTCOOL's dew point met its frost point 0.003 K apart.)
+TEST(HumidAirConvention, NoReaderJumpsAtZero) {
+    const auto& st = vireo_test::library("VireoST");
+    BlockInstance tdew(vireo_test::library("VireoEM").block("em0034"), {.inputs = 2});
+    BlockInstance gel(st.block("st0014"), {.inputs = 2, .parameters = {0.25f}});
+    BlockInstance atReference(st.block("st0014"), {.inputs = 2, .parameters = {0.0f}});
+    BlockInstance toRatio(st.block("st0013"), {.inputs = 2, .name = "HUMR2A", .opMode = 2});
+    BlockInstance exchanger(st.block("st0017"), {.inputs = 6, .parameters = plates()});
+    BlockInstance escool(st.block("st0035"), {.inputs = 4, .parameters = {0.9f, 1, 1}});
+    BlockInstance evcool(st.block("st0006"), {.inputs = 4, .parameters = {0.9f, 1, 1, 1}});
+    BlockInstance wheel(st.block("st0004"), {.inputs = 5, .parameters = {0.8f, 1}});
+    BlockInstance tower(st.block("st0030"), {.inputs = 5, .parameters = {300, 35, 29, 10, 30, 24, 5, 1.5f, 0.5f, 0.3f}});
+    BlockInstance heater(st.block("st0037"), {.inputs = 5, .parameters = {20, 70, 1.2f, 980, 4.19f, 10, 3000, 0.8f, 0.8f, 1}});
+    for (BlockInstance* b : {&tdew, &gel, &atReference, &toRatio, &exchanger, &escool, &evcool, &wheel, &tower, &heater})
+        ASSERT_EQ(b->init(), 0);
+    const auto psfeuchteluft = routine<double (*)(const double*)>("psfeuchteluft");
+    const auto tdfeuchteluft = routine<double (*)(const double*)>("tdfeuchteluft");
+    using Outputs = std::vector<double>;
+    const auto of = [](const std::vector<float>& out) { return Outputs(out.begin(), out.end()); };
+    struct Jumpless {
+        const char* name;
+        std::function<Outputs(float t, float phi)> outputs;
+        double rounding;  // relative: the reader's floats, or its search's tolerance
+    };
+    const std::vector<Jumpless> readers = {
+        {"TDEW", [&](float t, float phi) { return of(tdew.step({t, phi})); }, 1e-6},
+        {"SORB corrected", [&](float t, float phi) { return of(gel.step({phi, t})); }, 1e-6},
+        {"SORB at 40 degC", [&](float t, float phi) { return of(atReference.step({phi, t})); }, 1e-6},
+        {"HUMR2A", [&](float t, float phi) { return of(toRatio.step({phi, t})); }, 1e-6},
+        {"HXXI", [&](float t, float phi) { return of(exchanger.step({t, phi, 22, 0.5f, 0.1f, 0.1f})); }, 1e-5},
+        {"ESCOOL", [&](float t, float phi) { return of(escool.step({t, phi, 1, 100})); }, 1e-4},
+        {"EVCOOL", [&](float t, float phi) { return of(evcool.step({t, phi, 1, 100})); }, 1e-4},
+        {"DWHEEL", [&](float t, float phi) { return of(wheel.step({t, phi, 60, 0.05f, 1})); }, 1e-4},
+        {"COOLTW", [&](float t, float phi) { return of(tower.step({t, phi, 25, 10, 100})); }, 1e-4},
+        {"AIRHEAT", [&](float t, float phi) { return of(heater.step({t, phi, 70, 100, 0.33f})); }, 1e-5},
+        {"PVTCOOL's routines", [&](float t, float phi) {
+             const double tt = t, vapour = phi * psfeuchteluft(&tt);
+             return Outputs{psfeuchteluft(&tt), tdfeuchteluft(&vapour)};
+         }, 1e-9}};
+    constexpr float kStep = 0.002f;
+    for (const Jumpless& r : readers)
+        for (const float zero : {0.0f, 0.01f})
+            for (const float phi : {0.001f, 0.05f, 0.3f, 0.8f, 1.0f}) {
+                SCOPED_TRACE(testing::Message() << r.name << " at " << zero << " degC, " << phi);
+                const Outputs below2 = r.outputs(zero - 3 * kStep, phi), below = r.outputs(zero - kStep, phi),
+                              above = r.outputs(zero + kStep, phi), above2 = r.outputs(zero + 3 * kStep, phi);
+                for (std::size_t k = 0; k < above.size(); ++k) {
+                    const double beside = std::max(std::fabs(above2[k] - above[k]), std::fabs(below[k] - below2[k]));
+                    EXPECT_LE(std::fabs(above[k] - below[k]), 2 * beside + r.rounding * std::fabs(above[k]) + 1e-6)
+                        << "output " << k + 1;
+                }
+            }
+    // PVTCOOL's dew point and frost point meet where the saturation pressure is that of 0 degC.
+    const double zero = 0, atZero = psfeuchteluft(&zero);
+    EXPECT_NEAR(tdfeuchteluft(&atZero), 0.0, 1e-9);
 }

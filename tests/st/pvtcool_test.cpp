@@ -49,6 +49,36 @@ BlockInstance pvtcool(const Collector& c, int inputs = 16) {
     return BlockInstance(vireo_test::library("VireoST").block("st0044"), {.inputs = inputs, .parameters = c.p});
 }
 
+// Mean fluid temperature of the segments, nodes 1..100, as the block's state holds it.
+double meanFluid(const BlockInstance& b) {
+    double sum = 0;
+    for (std::size_t j = 0; j < 100; ++j) sum += b.DP[101 + j];
+    return sum / 100;
+}
+
+// The segments' heat over calls of 60 s, J: taken in (eta0 (1 - bu u) times the net
+// irradiance, the dew's heat, less the electricity taken off), useful, lost as output 12
+// gives it, and stored (the effective capacity times the rise of the mean segment).
+struct SegmentHeat {
+    double eta, area, capacity;
+    double in = 0, useful = 0, lost = 0, stored = 0;
+    // One call of b on w.
+    std::vector<float> call(BlockInstance& b, const Weather& w) {
+        const double before = meanFluid(b);
+        const std::vector<float> out = b.step(w.list());
+        in += (eta * out[9] * area + out[4] / 3.6 - out[6]) * 60;
+        useful += out[2] / 3.6 * 60;
+        lost -= out[11] * area * 60;
+        stored += capacity * (meanFluid(b) - before);
+        return out;
+    }
+    double largest() const { return std::max({std::fabs(in), std::fabs(useful), std::fabs(lost), std::fabs(stored)}); }
+    void expectBalanced() const {
+        EXPECT_NEAR(in, useful + lost + stored, 0.015 * largest())
+            << "in " << in << " useful " << useful << " lost " << lost << " stored " << stored;
+    }
+};
+
 const std::vector<float>& run(BlockInstance& b, const Weather& w, int calls) {
     for (int i = 1; i < calls; ++i) b.step(w.list());
     return b.step(w.list());
@@ -142,31 +172,16 @@ TEST(Pvtcool, HeatTakenInIsUsefulHeatLossAndStored) {
         for (int model = 1; model <= 4; ++model) {
             SCOPED_TRACE(testing::Message() << "model " << model << ", G " << w.g);
             const Collector c = Collector{}.set(0, static_cast<float>(model));
-            const double area = c.p[4], capacity = c.p[13] * 1000.0 * area;
-            const double eta = c.p[7] * (1 - c.p[8] * w.wind);
+            const double area = c.p[4];
+            SegmentHeat heat{.eta = c.p[7] * (1 - c.p[8] * w.wind), .area = area, .capacity = c.p[13] * 1000.0 * area};
             BlockInstance b = pvtcool(c);
             ASSERT_EQ(b.init(), 0);
-            const auto segments = [&] {  // mean fluid temperature of nodes 1..100
-                double sum = 0;
-                for (std::size_t j = 0; j < 100; ++j) sum += b.DP[101 + j];
-                return sum / 100;
-            };
-            double in = 0, useful = 0, lost = 0, stored = 0, dew = 0;
-            for (int call = 0; call < 30; ++call) {
-                const double before = segments();
-                const std::vector<float> out = b.step(w.list());
-                in += (eta * out[9] * area + out[4] / 3.6 - out[6]) * 60;
-                dew += out[4] / 3.6 * 60;
-                useful += out[2] / 3.6 * 60;
-                lost -= out[11] * area * 60;
-                stored += capacity * (segments() - before);
-            }
-            const double largest = std::max({std::fabs(in), std::fabs(useful), std::fabs(lost), std::fabs(stored)});
-            EXPECT_NEAR(in, useful + lost + stored, 0.015 * largest)
-                << "in " << in << " useful " << useful << " lost " << lost << " stored " << stored;
-            EXPECT_GT(std::fabs(stored), 0.05 * largest);  // a transient, not a steady state
+            double dew = 0;
+            for (int call = 0; call < 30; ++call) dew += heat.call(b, w)[4] / 3.6 * 60;
+            heat.expectBalanced();
+            EXPECT_GT(std::fabs(heat.stored), 0.05 * heat.largest());  // a transient, not a steady state
             if (w.g == 0 && (model == 2 || model == 4)) {
-                EXPECT_GT(dew, 0.2 * largest);
+                EXPECT_GT(dew, 0.2 * heat.largest());
             }
         }
 }
@@ -279,30 +294,17 @@ TEST(Pvtcool, ColdNightsBalanceOverRandomStates) {
         const Collector c = Collector{}.set(0, float(model)).set(2, 2).set(9, b1).set(7, 0.7f).set(12, 1);
         SCOPED_TRACE(testing::Message() << "model " << model << ", air " << w.tu << ", sky " << w.sky << ", rh "
                                         << w.rh << ", wind " << w.wind << ", flow " << w.flow << ", b1 " << b1);
-        const double area = c.p[4], capacity = c.p[13] * 1000.0 * area;
-        const double eta = c.p[7] * (1 - c.p[8] * w.wind);
+        const double area = c.p[4];
+        SegmentHeat heat{.eta = c.p[7] * (1 - c.p[8] * w.wind), .area = area, .capacity = c.p[13] * 1000.0 * area};
         BlockInstance b = pvtcool(c);
         ASSERT_EQ(b.init(), 0);
-        const auto segments = [&] {
-            double sum = 0;
-            for (std::size_t j = 0; j < 100; ++j) sum += b.DP[101 + j];
-            return sum / 100;
-        };
         run(b, w, 60);
-        double in = 0, useful = 0, lost = 0, stored = 0;
         for (int call = 0; call < 40; ++call) {
             w.tu += float(uniform(-0.1, 0.1)), w.sky += float(uniform(-0.3, 0.3)), w.rh = std::min(100.0f, w.rh + 0.5f);
             w.tfe += float(uniform(-0.1, 0.1));
-            const double before = segments();
-            const std::vector<float> out = b.step(w.list());
-            in += (eta * out[9] * area + out[4] / 3.6) * 60;
-            useful += out[2] / 3.6 * 60;
-            lost -= out[11] * area * 60;
-            stored += capacity * (segments() - before);
+            heat.call(b, w);
         }
-        const double largest = std::max({std::fabs(in), std::fabs(useful), std::fabs(lost), std::fabs(stored)});
-        EXPECT_NEAR(in, useful + lost + stored, 0.015 * largest)
-            << "in " << in << " useful " << useful << " lost " << lost << " stored " << stored;
+        heat.expectBalanced();
         for (std::size_t j = 0; j < 101; ++j) EXPECT_GT(b.DP[101 + j], std::min(w.tfe, w.sky) - 0.5) << j;
     }
 }

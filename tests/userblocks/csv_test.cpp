@@ -129,6 +129,16 @@ TEST(Csv, FileFaultsAreCountedMessagesNamingFileAndLine) {
         EXPECT_NE(trace.records().back().line.find(c.values), std::string::npos) << trace.records().back().line;
         EXPECT_EQ(vireo_tools_error_count(), c.code / 100000 == 3 ? 1 : 0);
     }
+    // A file name with a blank and an extension of its own beside one column named with a
+    // point is what the model means: nothing is said.
+    for (const std::string name : {"/my results.csv", "/run 2.txt"}) {
+        const MessageCapture trace;
+        Block out(ubcsvout, 5, {{&one, 1}}, {}, {dir + name, "T.out"});
+        out.init();
+        bool stop = true;
+        out.call(stop);  // the last call, which lets the file go
+        EXPECT_EQ(trace.codes(), std::vector<int>{}) << name;
+    }
 }
 
 // Runs CSVIN over a file with the column list given (none when empty) and returns the
@@ -206,11 +216,14 @@ TEST(Csv, RowsAreHeldToTheirHeaderAndWrittenDecimalCommasAreNamed) {
         // Wider and narrower than the header, at the first data row and later; a comma
         // file's row wider than its header is taken for decimal commas ("1,5" and 2).
         {"a,b\n1,5,2\n", {}, 305471, "\ti8=2\ti10=3\ti11=2\ti12=1"},
+        {"a,b\n1,2,x\n", {}, 305470, "\ti8=2\ti10=3\ti11=2\ti12=1"},  // a word is no decimal
         {"a,b,c\n1,5\n", {}, 305470, "\ti8=2\ti10=2\ti11=3\ti12=1"},
         {"# from the logger\na;b\n1;2\n3;4;5\n", {{1, 2}}, 305470, "\ti8=4\ti10=3\ti11=2\ti12=2"},
         // A weather file converted with sed 's/\./,/g': every number with a fraction in two.
         {"t,G,D\n1,0,0\n2,512,5,88,25\n", {{1, 0, 0}}, 305471, "\ti8=3\ti10=5\ti11=3\ti12=1"},
         {"t,G,D\n0,5,120,5,40,25\n", {}, 305471, "\ti8=2\ti10=6\ti11=3"},
+        // Without a header: numbers with a decimal comma and without it side by side.
+        {"12,5,300\n13,200\n", {{12, 5, 300}}, 305770, "\ti8=2\ti10=2\ti11=3"},
         // A spreadsheet's comma file in a decimal-comma locale quotes such numbers: the field
         // is named whole, and the advice is that of a comma file.
         {"a,b\n\"0,5\",\"1,5\"\n", {}, 305472, "\ti8=2\ti10=1" + std::string("\ts0=") + dir + "/x.csv\ts1=CSVIN\ts2=0,5"},
@@ -224,12 +237,23 @@ TEST(Csv, RowsAreHeldToTheirHeaderAndWrittenDecimalCommasAreNamed) {
         EXPECT_EQ(said.back().code(), c.code) << c.text;
         EXPECT_NE(said.back().line.find(c.values), std::string::npos) << said.back().line;
     }
-    // A header that ends in a separator names no column more; quoted fields are read
-    // without their quotes, names and numbers alike.
-    for (const std::string text : {"a,b,\n1.5,-2\n3,4.25\n", "\"a\",\"b\"\n\"1.5\", -2\n3,\"4.25\"\n",
-                                   "\"wind, m/s\";b\n1.5;-2\n3;4.25\n"}) {
+    // A header that ends in a separator names no column more, and rows that end in one
+    // past its names give no field more; a column the column list leaves unread may be
+    // empty, at a row's end too (a note column). Quoted fields are read without their
+    // quotes, names and numbers alike.
+    const std::vector<std::pair<std::string, std::string>> accepted = {
+        {"a,b,\n1.5,-2\n3,4.25\n", ""},
+        {"a,b,\n1.5,-2,\n3,4.25,,\n", ""},
+        {"a\tb\n1.5\t-2\n3\t4.25\t\n", ""},
+        {"a,b,note\n1.5,-2,\n3,4.25,cloudy\n", "1 2"},
+        {"note,a,b\n,1.5,-2\ncloudy,3,4.25\n", "2 3"},
+        {"\"a\",\"b\"\n\"1.5\", -2\n3,\"4.25\"\n", ""},
+        {"\"wind, m/s\";b\n1.5;-2\n3;4.25\n", ""},
+    };
+    for (const auto& [text, columns] : accepted) {
         writeFile(dir + "/x.csv", text);
-        EXPECT_EQ(readAll(dir + "/x.csv", "", 2, &said), (std::vector<std::vector<float>>{{1.5f, -2}, {3, 4.25f}}))
+        EXPECT_EQ(readAll(dir + "/x.csv", columns, 2, &said),
+                  (std::vector<std::vector<float>>{{1.5f, -2}, {3, 4.25f}}))
             << text;
         EXPECT_EQ(said.size(), 1u) << text;  // the end of the file
     }

@@ -157,6 +157,18 @@ private slots:
         QVERIFY(w->fileBytes("alps.ssd").startsWith("Belgium (Brussels)\r\n"));
         QCOMPARE(w->fileBytes("alps-too.ssd"), w->fileBytes("alps.ssd"));
         QVERIFY(!f3().isVisible());
+
+        // A save into it that was cut off left the old contents beside it, under a name the
+        // file list does not show: opening the file names the copy, then opens the file.
+        const QString copy = w->path("alps.ssd.old-x7Kq2Z");
+        write("alps.ssd.old-x7Kq2Z", "old");
+        w->form1().Laden1Click();
+        open("alps.ssd");
+        QCOMPARE(w->dialogs.calls.size(), 3);  // after the two questions
+        QVERIFY2(w->dialogs.calls[2].request.text.startsWith('"' + copy + "\" holds the diagram file as it stood"),
+                 qPrintable(w->dialogs.calls[2].request.text));
+        QVERIFY(!f3().isVisible());
+        QCOMPARE(w->edit("Edit3")->text(), QString("Belgium (Brussels)"));
     }
 
     // A diagram file that another run of the program has saved since this one opened or

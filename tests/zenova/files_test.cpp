@@ -215,12 +215,36 @@ TEST(LocationList, MalformedLinesAreNamedAndKeptWhereTheyStood) {
     EXPECT_EQ(again.table.kept, l.table.kept);
     EXPECT_EQ(again.report.passedOver.size(), 5u);
     EXPECT_EQ(again.report.announced, 9);
-    // LF alone reads the same.
+    // LF alone reads the same, and so does CR alone: read as one line, the list would show
+    // nothing, and once written its records would hide after the count without a word.
     std::string lf = golden("locations/malformed.lst");
+    std::string cr = lf;
     for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) {
         lf.erase(at, 1);
+        cr.erase(at + 1, 1);
     }
     EXPECT_EQ(load(lf).table, l.table);
+    EXPECT_EQ(load(cr).table, l.table);
+    EXPECT_EQ(load(cr).report.passedOver, expected);
+}
+
+// A field typed a column or two off its place would read cut (latitude 50.85 as 0.85, time lag
+// -10.5 as 0.5) and be written so: such a line is named and kept as it stands.
+TEST(LocationList, FieldsOutOfTheirColumnsAreKeptAsTheyStand) {
+    const std::string list =
+        "4\r\n"
+        "  1  Latitude typed two columns early           4.35   50.85      1.0  ok\r\n"
+        "  2  Time lag typed two columns early           4.35     50.85-10.5    ok\r\n"
+        "  3 One blank after the number                 4.35     50.85    1.0  ok\r\n"
+        "  4  Good                                       4.35     50.85    1.0  ok\r\n";
+    const LocationLoad l = load(list);
+    ASSERT_EQ(l.table.records.size(), 1u);
+    EXPECT_EQ(l.table.records[0].name, name40("Good"));
+    const std::vector<PassedOverLine> expected{
+        {2, LineFault::columns}, {3, LineFault::columns}, {4, LineFault::columns}};
+    EXPECT_EQ(l.report.passedOver, expected);
+    EXPECT_NE(describeLoadReport(l.report, "x").find("2 (text between the columns)"), std::string::npos);
+    EXPECT_EQ(saved(l.table), list);
 }
 
 // A count that disagrees with the lines is the file's fault: every line after it is read,
@@ -258,6 +282,12 @@ TEST(LocationList, CountsThatDisagreeWithTheLinesLoseNothing) {
     }
     EXPECT_EQ(saved(load("abc\r\n  1  A").table), "2\r\nabc\r\n  1  A\r\n");
     EXPECT_EQ(describeLoadReport(load(abc).report, "x"), "");
+    // An editor's UTF-8 mark before the count is no fault, and stays where it stood: taken for
+    // a line, it moved below the count and was named at every start.
+    const LocationLoad marked = load("\xEF\xBB\xBF" + abc);
+    EXPECT_TRUE(marked.report.clean());
+    EXPECT_EQ(marked.table.records, table("abc.lst").records);
+    EXPECT_EQ(saved(marked.table), "\xEF\xBB\xBF" + abc);
 
     // More than 250 good records: the first 250 are the table, the rest stay in the file, and
     // a deletion makes room for the first of them where it stands.

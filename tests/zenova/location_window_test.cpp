@@ -36,6 +36,17 @@ QByteArray list(const QList<QByteArray>& records) {
     return QByteArray::number(records.size()) + "\r\n" + records.join();
 }
 
+// A new record entered on the editor page and posted, as the user does it.
+void postNew(TForm4& f, const char* name, const char* lon, const char* lat, const char* lag) {
+    f.TabbedNotebook1->setCurrentIndex(1);
+    f.addieren->click();
+    retype(f.Edit2, name);
+    retype(f.Edit3, lon);
+    retype(f.Edit4, lat);
+    retype(f.Edit5, lag);
+    f.uebergeben->click();
+}
+
 const QList<QByteArray> kAbc{record(1, "A", "1.00", "2.00", "3.0", "ok"), record(2, "B", "4.00", "5.00", "6.0", "ok"),
                              record(3, "C", "7.00", "8.00", "9.0", "ok")};
 
@@ -388,15 +399,7 @@ private slots:
         auto second = std::make_unique<ZenovaApplication>(w->services(), w->workingDirectory.path());
         TForm4& a = f4();
         TForm4& b = second->form4();
-        const auto post = [](TForm4& f, const char* name, const char* lon) {
-            f.TabbedNotebook1->setCurrentIndex(1);
-            f.addieren->click();
-            retype(f.Edit2, name);
-            retype(f.Edit3, lon);
-            retype(f.Edit4, "45");
-            retype(f.Edit5, "1");
-            f.uebergeben->click();
-        };
+        const auto post = [](TForm4& f, const char* name, const char* lon) { postNew(f, name, lon, "45", "1"); };
         const auto choose = [](TForm4& f, const char* name) {
             const QList<QListWidgetItem*> found = f.ListBox1->findItems(padded(name), Qt::MatchExactly);
             QVERIFY2(found.size() == 1, name);
@@ -475,13 +478,7 @@ private slots:
         QCOMPARE(other.form4().table().records.size(), std::size_t(records));
         other.form1().SpeedButton1Click();
         TForm4& f = other.form4();
-        f.TabbedNotebook1->setCurrentIndex(1);
-        f.addieren->click();
-        retype(f.Edit2, "Home");
-        retype(f.Edit3, "7.5");
-        retype(f.Edit4, "-45");
-        retype(f.Edit5, "-3");
-        f.uebergeben->click();
+        postNew(f, "Home", "7.5", "-45", "-3");
         QCOMPARE(other.dialogs.calls.size(), 1);
         QCOMPARE(other.fileBytes("Loc_def.lst"),
                  bytes.replace(0, 2, "59") + record(59, "Home", "7.50", "-45.00", "-3.0", "ok"));
@@ -501,15 +498,7 @@ private slots:
             QFile file(path);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
-        const auto post = [](TForm4& f, const char* name) {
-            f.TabbedNotebook1->setCurrentIndex(1);
-            f.addieren->click();
-            retype(f.Edit2, name);
-            retype(f.Edit3, "1");
-            retype(f.Edit4, "2");
-            retype(f.Edit5, "3");
-            f.uebergeben->click();
-        };
+        const auto post = [](TForm4& f, const char* name) { postNew(f, name, "1", "2", "3"); };
         w->form1().SpeedButton1Click();
         post(f4(), "Home");
         QByteArray expected = shippedLocationList().replace(0, 2, "59") +
@@ -546,6 +535,10 @@ private slots:
         w->restart();
         QCOMPARE(w->dialogs.calls.size(), 1);
         QVERIFY2(w->dialogs.calls[0].request.text.startsWith('"' + copy + "\" holds the location list as it stood"),
+                 qPrintable(w->dialogs.calls[0].request.text));
+        // Such a copy is only left by a list of several names: moved into place, it would part
+        // the name from the others, which kept the cut list.
+        QVERIFY2(w->dialogs.calls[0].request.text.contains("copy the copy's contents over it"),
                  qPrintable(w->dialogs.calls[0].request.text));
     }
 
@@ -649,13 +642,7 @@ private slots:
         f.BitBtn6->click();
         f.BitBtn3->click();
         QCOMPARE(f.ListBox1->currentRow(), -1);
-        f.TabbedNotebook1->setCurrentIndex(1);
-        f.addieren->click();
-        retype(f.Edit2, "A");
-        retype(f.Edit3, "1");
-        retype(f.Edit4, "2");
-        retype(f.Edit5, "3");
-        f.uebergeben->click();
+        postNew(f, "A", "1", "2", "3");
         QCOMPARE(abc.fileBytes("Loc_def.lst"), list({kAbc[0]}));
     }
 
@@ -668,13 +655,7 @@ private slots:
         QVERIFY(full.dialogs.calls.isEmpty());
         TForm4& f = full.form4();
         full.form1().SpeedButton1Click();
-        f.TabbedNotebook1->setCurrentIndex(1);
-        f.addieren->click();
-        retype(f.Edit2, "Place 1");  // a name taken already: the capacity is told first
-        retype(f.Edit3, "1");
-        retype(f.Edit4, "1");
-        retype(f.Edit5, "1");
-        f.uebergeben->click();
+        postNew(f, "Place 1", "1", "1", "1");  // a name taken already: the capacity is told first
         QCOMPARE(full.dialogs.calls.size(), 1);
         QCOMPARE(shown(full.dialogs.calls[0].request),
                  "Information:|" + QString::fromLatin1(kCapacityMessage) + "|information|ok|ok");

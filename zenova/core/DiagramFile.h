@@ -2,7 +2,7 @@
 // window's six input texts and the places of the 26 date labels and 24 hour labels. Texts
 // are bytes, one per character (Latin-1).
 //
-// 106 lines, each ending in CR LF when written (LF alone is read too), one value a line:
+// 106 lines, each ending in CR LF when written (LF or CR alone is read too), one value a line:
 //   1 location name, 2 longitude, 3 latitude, 4 time lag, 5 inclination, 6 orientation;
 //   7-58  for the curves 0..12: left and top of the first date label, then of the second;
 //   59-106 for the hours 1..24: left and top of the hour label.

@@ -24,6 +24,8 @@ constexpr std::size_t kRecordTail = kGapAfterNumber + kNameWidth + kLongitudeWid
                                     kLatitudeWidth + kGapAfterLatitude + kTimeLagWidth + kGapAfterTimeLag +
                                     kStatusWidth;
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Far more lines than any list holds; a longer count reads as this.
 constexpr long long kCountCap = 1'000'000'000'000LL;
 
@@ -79,9 +81,17 @@ std::optional<LocationRecord> readRecord(std::string_view line, LineFault& fault
     }
     const std::string_view after = line.substr(digits);
     const std::string rest = padRight(after, kRecordTail);
+    // Text in a column between fields is a field out of its columns (a digit of a number
+    // typed one column off): read, the field would be taken cut, and written, the text lost.
+    const auto blankFrom = [&rest](std::size_t from, std::size_t count) {
+        return std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(from),
+                           rest.begin() + static_cast<std::ptrdiff_t>(from + count), isBlank);
+    };
+    bool gapsBlank = blankFrom(0, kGapAfterNumber);
     std::size_t at = kGapAfterNumber;
-    const auto take = [&rest, &at](std::size_t width, std::size_t gap = 0) {
+    const auto take = [&](std::size_t width, std::size_t gap = 0) {
         std::string field = rest.substr(at, width);
+        gapsBlank = gapsBlank && blankFrom(at + width, gap);
         at += width + gap;
         return field;
     };
@@ -99,6 +109,8 @@ std::optional<LocationRecord> readRecord(std::string_view line, LineFault& fault
         fault = LineFault::latitude;
     } else if (!inRange(r.timeLagText, 12.0)) {
         fault = LineFault::timeLag;
+    } else if (!gapsBlank) {
+        fault = LineFault::columns;
     } else {
         return r;
     }
@@ -115,6 +127,8 @@ std::string_view faultName(LineFault fault) {
         return "latitude";
     case LineFault::timeLag:
         return "time lag";
+    case LineFault::columns:
+        return "text between the columns";
     }
     return "";
 }
@@ -176,10 +190,16 @@ bool LocationLoadReport::clean() const {
 
 LocationLoad loadLocations(std::istream& in) {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::vector<std::string_view> lines = textLines(text);
     LocationLoad load;
     LocationLoadReport& report = load.report;
     LocationTable& table = load.table;
+    // An editor saving as UTF-8 may put its mark first: no part of the count, nor a fault.
+    std::string_view body = text;
+    table.byteOrderMark = body.starts_with(kByteOrderMark);
+    if (table.byteOrderMark) {
+        body.remove_prefix(kByteOrderMark.size());
+    }
+    const std::vector<std::string_view> lines = textLines(body);
     if (lines.empty()) {
         report.countUnreadable = true;
         return load;
@@ -219,6 +239,9 @@ LocationLoad loadLocations(std::istream& in) {
 }
 
 void saveLocations(std::ostream& out, const LocationTable& table) {
+    if (table.byteOrderMark) {
+        out << kByteOrderMark;
+    }
     out << table.records.size() + table.kept.size() << table.countRest << "\r\n";
     // A record's number is its line's place after the count, which the kept lines share: a
     // file whose lines all stay keeps its numbers.

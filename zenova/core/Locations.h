@@ -5,7 +5,7 @@
 // File: line 1 the count N; then one line of 73 columns per record:
 //   number (3, right-aligned), 2 blanks, name (40), longitude (7), 4 blanks, latitude (6),
 //   2 blanks, time lag (5), 2 blanks, status (2)
-// Lines end in CR LF when written; LF alone is read too.
+// Lines end in CR LF when written; LF or CR alone is read too.
 //
 // The file may come from elsewhere (an editor, another program) with a count that does not
 // fit its lines or with lines that do not read. Nothing of it is lost when it is written
@@ -73,6 +73,7 @@ struct LocationTable {
     std::vector<LocationRecord> records;  // in file order
     std::vector<KeptLine> kept;
     std::string countRest;  // what followed the count on line 1, written back after it
+    bool byteOrderMark = false;  // the file began with UTF-8's, written back before the count
     friend bool operator==(const LocationTable&, const LocationTable&) = default;
 };
 
@@ -90,7 +91,7 @@ std::string padLeft(std::string_view text, std::size_t width);
 std::string withoutTrailingBlanks(std::string_view text);
 
 // Why a line of the list was passed over.
-enum class LineFault { recordNumber, longitude, latitude, timeLag };
+enum class LineFault { recordNumber, longitude, latitude, timeLag, columns };
 
 struct PassedOverLine {
     int line = 0;  // 1-based line of the file
@@ -119,8 +120,8 @@ struct LocationLoad {
 // Reads a whole location list: every line after line 1, whatever its count says (and line 1
 // too when it holds a record instead of the count). A record line is padded with blanks to
 // its columns; a line whose record number, longitude (-180..180), latitude (-90..90) or time
-// lag (-12..12) does not read, and a record after the 250th, is kept as it stands; blank
-// lines are dropped.
+// lag (-12..12) does not read, or whose blank columns between the fields hold text, and a
+// record after the 250th, is kept as it stands; blank lines are dropped.
 LocationLoad loadLocations(std::istream& in);
 
 // The whole list, lines ending in CR LF: the count of the lines that follow, then the

@@ -9,8 +9,9 @@
 
 namespace zenova {
 
-// At most `most` lines of a text: LF ends a line, a CR before it is dropped, and a final
-// line end starts no further line. The lines point into the text.
+// At most `most` lines of a text: CR LF, LF or CR alone (as older programs of some systems
+// write) ends a line, and a final line end starts no further line. The lines point into the
+// text.
 std::vector<std::string_view> textLines(std::string_view text,
                                         std::size_t most = std::numeric_limits<std::size_t>::max());
 

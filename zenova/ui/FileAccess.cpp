@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cerrno>
 #include <chrono>
@@ -379,15 +380,24 @@ Replacement replaceFile(const QString& path,
     return result;
 }
 
-QStringList copiesLeftBeside(const QString& path) {
+QString copiesLeftNotice(const QString& path, const QString& what, const QString& amiss) {
     const QFileInfo file(finalTarget(path));
     const QString prefix = file.fileName() + kOldCopyInfix;
     QStringList copies;
     for (const QString& name : QDir(file.absolutePath()).entryList({prefix + "??????"}, QDir::Files | QDir::Hidden,
                                                                    QDir::Name)) {
-        copies << QDir(file.absolutePath()).filePath(name);
+        copies << '"' + QDir::toNativeSeparators(QDir(file.absolutePath()).filePath(name)) + '"';
     }
-    return copies;
+    if (copies.isEmpty()) {
+        return {};
+    }
+    // Only a file of several names leaves such a copy: moved into place, the copy would take
+    // that name away from the others, which keep what the cut write left.
+    return QString("%1 holds %2 as it stood before a change was written into it, a write that was cut off (the "
+                   "program or the computer stopped during it). If \"%3\" %4, copy the copy's contents over it "
+                   "(moving the copy into its place would part it from the file's other names); otherwise the "
+                   "copy can be removed.")
+        .arg(copies.join(", "), what, QDir::toNativeSeparators(path), amiss);
 }
 
 QString writeFailureMessage(const QString& path, const Replacement& failed) {

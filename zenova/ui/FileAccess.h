@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -73,9 +72,11 @@ Replacement replaceFile(const QString& path,
 // failed write puts them back.
 Replacement writeWholeFile(const QString& path, const QByteArray& bytes);
 
-// Copies of a file's old contents that a write in place left beside it when it was cut off
-// (the program or the computer stopped during it).
-QStringList copiesLeftBeside(const QString& path);
+// The notice naming the copies of a file's old contents that writes in place left beside it
+// when they were cut off (the program or the computer stopped during one), or empty when
+// there are none: what is the file in words ("the location list"), amiss when the copy is
+// wanted ("lacks records now").
+QString copiesLeftNotice(const QString& path, const QString& what, const QString& amiss);
 
 // The message for a file that could not be written.
 QString writeFailureMessage(const QString& path, const Replacement& failed);

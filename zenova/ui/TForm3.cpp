@@ -282,6 +282,12 @@ void TForm3::Button3Click() {
         inform("File does not exist!");
         return;
     }
+    // Said before the file is read, which a write cut off may have left unreadable.
+    if (const QString notice = copiesLeftNotice(path, "the diagram file",
+                                                "does not open or shows another diagram than the one last saved");
+        !notice.isEmpty()) {
+        inform(notice);
+    }
     if (!stamp.readError.isEmpty()) {
         inform(QString("\"%1\" could not be read (%2). Nothing was changed.")
                    .arg(QDir::toNativeSeparators(path), stamp.readError));

@@ -154,17 +154,9 @@ void TForm4::FormCreate() {
         !report.empty()) {
         inform(report);
     }
-    if (const QStringList copies = copiesLeftBeside(path_); !copies.isEmpty()) {
-        QStringList shown;
-        for (const QString& copy : copies) {
-            shown << '"' + QDir::toNativeSeparators(copy) + '"';
-        }
-        zenova::inform(app_.services().dialogs,
-                       QString("%1 holds the location list as it stood before a change was written into it, a write "
-                               "that was cut off (the program or the computer stopped during it). If \"%2\" lacks "
-                               "records now, put the copy in its place; otherwise the copy can be removed.")
-                           .arg(shown.join(", "), QDir::toNativeSeparators(path_)),
-                       nullptr);
+    if (const QString notice = copiesLeftNotice(path_, "the location list", "lacks records or holds cut lines now");
+        !notice.isEmpty()) {
+        zenova::inform(app_.services().dialogs, notice, nullptr);
     }
     fillList();
     if (table_.records.empty()) {

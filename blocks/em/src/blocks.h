@@ -626,14 +626,13 @@ struct gengh_block {  // GENGH
 };
 struct gengt_block {  // GENGT
     // A month, day or hour the calendar does not have stops the run with the block's own
-    // error.
+    // error; a monthly humidity outside 0 to 1 the block warns of itself (205790).
     struct In {
         static constexpr block::InputRule rules[] = {
             in::irradiance(0, "Monthly mean of the global horizontal irradiance over all hours of the month"),
             in::airCelsius(1, "Monthly mean of the air temperature"),
             in::airCelsius(2, "Monthly mean of the daily minimum temperature"),
-            in::airCelsius(3, "Monthly mean of the daily maximum temperature"),
-            in::fraction(10, "Monthly mean of the relative humidity")};
+            in::airCelsius(3, "Monthly mean of the daily maximum temperature")};
     };
     struct P {
         enum : int { latitude, longitude, timeZone, varianceFactor, yearFactor, lag1, lag2, seed, tolerance, repeats };

@@ -35,6 +35,32 @@ int daysInMonth(int year, int month) {
     return kDays[month - 1];
 }
 
+namespace {
+
+// The mean of cos z over the 15 degrees of hour angle around `hourAngle` (degrees), the
+// sun's nights left out: cos z = a + b cos w, up from -ws to ws. In double precision, as a
+// grazing sun leaves its mean in the last digits of a and b.
+double meanCosZenith(float latitude, float declination, float hourAngle) {
+    constexpr double kRad = 3.14159265358979323846 / 180.0, kPiD = 180.0 * kRad;
+    const double phi = latitude * kRad, delta = declination * kRad;
+    const double a = std::sin(phi) * std::sin(delta), b = std::cos(phi) * std::cos(delta);
+    if (a <= -b) return 0.0;
+    const double sunset = a >= b ? kPiD : std::acos(-a / b);
+    double mid = std::fmod(static_cast<double>(hourAngle), 360.0);
+    if (mid > 180.0) mid -= 360.0;
+    if (mid <= -180.0) mid += 360.0;
+    const double lo = (mid - 7.5) * kRad, hi = (mid + 7.5) * kRad;
+    double integral = 0.0;
+    // The day around noon and, for an hour reaching past midnight, the next or last one.
+    for (const double noon : {-2.0 * kPiD, 0.0, 2.0 * kPiD}) {
+        const double u = std::max(lo, noon - sunset), v = std::min(hi, noon + sunset);
+        if (v > u) integral += a * (v - u) + b * (std::sin(v - noon) - std::sin(u - noon));
+    }
+    return std::max(integral / (hi - lo), 0.0);
+}
+
+}  // namespace
+
 HourSun hourSun(const Site& site, int year, int month, int day, int hour) {
     constexpr int kEclipticSeries = 2;
     const ClockTime time{static_cast<float>(year), static_cast<float>(month), static_cast<float>(day),
@@ -45,7 +71,9 @@ HourSun hourSun(const Site& site, int year, int month, int day, int hour) {
     const Incidence geometric = incidenceEquatorial(site.latitude, 0.0f, 180.0f, p.declination, p.hourAngle);
     const float g0 = horizontalExtraterrestrial(1, year, month, day, geometric.angle, 90.0f - geometric.angle);
     const float fromNoon = (p.hourAngle > 180.0f ? p.hourAngle - 360.0f : p.hourAngle) / 15.0f;
-    return {g0, 90.0f - p.elevation, fromNoon, geometric.angle < 90.0f};
+    const float normal = horizontalExtraterrestrial(1, year, month, day, 0.0f, 90.0f);
+    const auto g0Hour = static_cast<float>(normal * meanCosZenith(site.latitude, p.declination, p.hourAngle));
+    return {g0, g0Hour, 90.0f - p.elevation, fromNoon, geometric.angle < 90.0f};
 }
 
 void monthSun(const Site& site, int year, int month, MonthSun& sun) {
@@ -56,6 +84,7 @@ void monthSun(const Site& site, int year, int month, MonthSun& sun) {
         for (int j = 0; j < kHours; ++j) {
             const HourSun h = hourSun(site, year, month, d + 1, j);
             sun.g0h[d][j] = h.g0;
+            sun.g0Hour[d][j] = h.g0Hour;
             sun.zenith[d][j] = h.zenith;
             sun.fromNoon[d][j] = h.fromNoon;
             sun.risen[d][j] = h.risen;
@@ -331,7 +360,14 @@ MonthOutcome gengd(int method, float monthlyMean, const MonthSun& sun, const Dai
     } else {
         outcome.daily = genktd2(outcome.clearness.ktm, days, deviates, markovState, &sun, true);
     }
-    for (int d = 0; d < sun.days; ++d) out[d] = sun.g0d[d] * kt[d];
+    // A day whose hours all lie beyond the clear-sky limit's reach may take any index: no
+    // more than the sun of its hours gives, which the sun of their middles overstates where
+    // the noon sun only grazes the horizon.
+    for (int d = 0; d < sun.days; ++d) {
+        float extraterrestrial = 0.0f;
+        for (const float g : sun.g0Hour[d]) extraterrestrial += g;
+        out[d] = std::min(sun.g0d[d] * kt[d], extraterrestrial / kHours);
+    }
     return outcome;
 }
 

@@ -53,6 +53,9 @@ int daysInMonth(int year, int month);
 // series) is the geometric sun's, as outside the atmosphere, which bends no light.
 struct HourSun {
     float g0;
+    // The clock hour's mean of the same: the middle's value lies above it over a peak, by
+    // more than the clear-sky limit leaves where the noon sun only grazes the horizon.
+    float g0Hour;
     float zenith;    // degrees, refraction included
     float fromNoon;  // hours of the sun's hour angle from solar noon, -12 to 12
     bool risen;      // the sun's centre above the horizon without refraction
@@ -64,6 +67,7 @@ HourSun hourSun(const Site& site, int year, int month, int day, int hour);
 struct MonthSun {
     int days = 0;
     std::array<std::array<float, kHours>, kMaxDays> g0h{};
+    std::array<std::array<float, kHours>, kMaxDays> g0Hour{};  // no generated hour lies above it
     std::array<std::array<float, kHours>, kMaxDays> zenith{};
     std::array<std::array<float, kHours>, kMaxDays> fromNoon{};
     std::array<std::array<bool, kHours>, kMaxDays> risen{};
@@ -247,8 +251,15 @@ struct GentResult {
 GentResult gent(MonthlyMeans& tq, const MonthTemperature& month, int m, std::span<const float> dayRatio,
                 const TemperatureModel& model, std::span<float> out, Deviates& deviates, TemperatureState state);
 // Hourly relative humidity (fraction) of a month from its temperatures (24 a day) and
-// its mean relative humidity.
-void genhum(float meanHumidity, int days, std::span<const float> temperatures, std::span<float> humidity);
+// its mean relative humidity, each hour within 0 to 1 and the month's mean within
+// kHumidityTolerance of the one asked for (relative) where that lies within 0 to 1; a mean
+// outside gives hours all 1 (or 0), and the mean given.
+inline constexpr float kHumidityTolerance = 0.01f;
+struct HumidityResult {
+    float mean;       // of the month's hours
+    bool reachable;   // false: the mean asked for lies outside 0 to 1
+};
+HumidityResult genhum(float meanHumidity, int days, std::span<const float> temperatures, std::span<float> humidity);
 
 }  // namespace vireo::em::gen
 

@@ -33,6 +33,11 @@ float heldHour(float value, float fromNoon, float z) {
     return std::clamp(value, 0.02f, std::max(clearSkyLimit(fromNoon, z), 0.02f));
 }
 
+// An hour's irradiance from its index on the sun of its middle, never above the hour's
+// mean extraterrestrial irradiance: the middle's sun overstates a grazing noon, whose hour
+// takes the day's index unbounded.
+float hourValue(float g0, float kth, float g0Hour) { return g0 == 0.0f ? 0.0f : std::min(g0 * kth, g0Hour); }
+
 // A shift that takes any attempt's hours to the floor or to the clear-sky limit.
 constexpr float kShiftReach = 4.0f;
 
@@ -126,8 +131,7 @@ MonthOutcome geng(float monthlyMean, const MonthSun& sun, const DailyModel& mode
                 outcome.failedDay = d + 1;
                 break;
             }
-            for (int h = 0; h < kHours; ++h)
-                out[kHours * d + h] = sun.g0h[d][h] == 0.0f ? 0.0f : sun.g0h[d][h] * kth[h];
+            for (int h = 0; h < kHours; ++h) out[kHours * d + h] = hourValue(sun.g0h[d][h], kth[h], sun.g0Hour[d][h]);
         }
         if (outcome.met) break;
     }
@@ -136,11 +140,12 @@ MonthOutcome geng(float monthlyMean, const MonthSun& sun, const DailyModel& mode
 
 bool gengh(float dailyMean, const Site& site, int year, int month, int day, std::span<float, kHours> out,
            Deviates& deviates) {
-    std::array<float, kHours> g0h{}, zenith{}, fromNoon{}, kth{};
+    std::array<float, kHours> g0h{}, g0Hour{}, zenith{}, fromNoon{}, kth{};
     float sum = 0.0f;
     for (int h = 0; h < kHours; ++h) {
         const HourSun sun = hourSun(site, year, month, day, h);
         g0h[h] = sun.g0;
+        g0Hour[h] = sun.g0Hour;
         zenith[h] = sun.zenith;
         fromNoon[h] = sun.fromNoon;
         sum += g0h[h];
@@ -149,7 +154,7 @@ bool gengh(float dailyMean, const Site& site, int year, int month, int day, std:
     const float kt = std::max(g0d > 0.0f ? dailyMean / g0d : 0.0f, 0.03f);
     float ktMean = 0.0f;
     const bool met = genkth(kt, g0h, g0d, zenith, fromNoon, deviates, kth, ktMean);
-    for (int h = 0; h < kHours; ++h) out[h] = g0h[h] == 0.0f ? 0.0f : g0h[h] * kth[h];
+    for (int h = 0; h < kHours; ++h) out[h] = hourValue(g0h[h], kth[h], g0Hour[h]);
     return met;
 }
 

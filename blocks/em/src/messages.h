@@ -81,6 +81,7 @@ using block::kRuleFills;
     X(temperatureMissed, 305246, "s0 i8 r0 r1 r2") \
     X(temperatureMoved, 205310, "s0 i8 r0 r1 r2") \
     X(noTemperatures, 302122, "s0")               \
+    X(humidityUnreachable, 205790, "s0 r0 r1")    \
     X(mtmNameAndWindow, 205039, "s0")            \
     X(mtmFarFromSites, 205321, "i8 s0")          \
     X(mtmNoSite, 305040, "s0")                   \

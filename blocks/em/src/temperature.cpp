@@ -235,7 +235,33 @@ GentResult gent(MonthlyMeans& tq, const MonthTemperature& month, int m, std::spa
     return result;
 }
 
-void genhum(float meanHumidity, int days, std::span<const float> temperatures, std::span<float> humidity) {
+namespace {
+
+// Every hour scaled by one factor and held at 1, so that the hours' mean is `mean` (0 to 1):
+// the factor that the hours below 1 share with those it takes to 1 (more of them as it
+// grows, until none more reach 1).
+void scaleOntoMean(std::span<float> humidity, float mean) {
+    const double wanted = static_cast<double>(mean) * static_cast<double>(humidity.size());
+    double factor = 0.0;
+    for (std::size_t round = 0; round <= humidity.size(); ++round) {
+        double below = 0.0, atOne = 0.0;
+        for (const float rh : humidity) {
+            if (factor * rh >= 1.0) atOne += 1.0;
+            else below += rh;
+        }
+        if (!(below > 0.0)) break;
+        const double next = (wanted - atOne) / below;
+        if (!(next > factor)) break;
+        factor = next;
+    }
+    for (float& rh : humidity) rh = std::min(static_cast<float>(factor * rh), 1.0f);
+}
+
+}  // namespace
+
+HumidityResult genhum(float meanHumidity, int days, std::span<const float> temperatures, std::span<float> humidity) {
+    // The early morning's deficit is the published fit's, which holds for means of 0.3 to
+    // 0.95; the month is then rescaled to the mean asked for.
     const float f = std::clamp(meanHumidity, 0.3f, 0.95f);
     const float g = std::log10((23.0f + 790.0f * f) / 100.0f);
     // Magnus' saturation pressure, up to its constant factor: over water, and below 0 degC
@@ -245,6 +271,7 @@ void genhum(float meanHumidity, int days, std::span<const float> temperatures, s
         return t < 0.0f ? std::exp(22.46f * t / (272.62f + t)) : std::exp(17.1f * t / (234.2f + t));
     };
     const std::size_t hours = static_cast<std::size_t>(std::max(days, 0)) * kHours;
+    const auto month = humidity.first(hours);
     for (std::size_t d = 0; d < hours; d += kHours) {
         // The dew point of the early morning by Clausius and Clapeyron: ln(e_s(T6) / e) =
         // (L / R_v)(1/Td - 1/T6), with R_v / L = 0.000185 / K and ln(e_s / e) carried in g.
@@ -256,16 +283,33 @@ void genhum(float meanHumidity, int days, std::span<const float> temperatures, s
             humidity[h] = std::isfinite(rh) ? rh : 1.0f;
         }
     }
-    // Rescaled to the month's mean; the values that the limit of 1 cuts off are made up
-    // by further rounds while the mean still lies more than 1 % above it.
+    // No hours of 0 to 1 meet a mean outside 0 to 1: the nearest they come is all 0 or 1.
+    const float target = std::clamp(meanHumidity, 0.0f, 1.0f);
+    HumidityResult result{.mean = target, .reachable = target == meanHumidity};
+    if (target == 0.0f || target == 1.0f || hours == 0) {
+        std::fill(month.begin(), month.end(), target);
+        return result;
+    }
+    // Rescaled to the month's mean as published, while the mean lies more than 1 % above
+    // it. The hours that the limit of 1 cuts leave it below, where a month cold enough for
+    // many hours to reach 1 may stay outside the tolerance: that month is scaled onto its
+    // mean.
     float factor = 999.0f;
-    for (int round = 0; round < 11 && std::fabs(factor) > 1.01f; ++round) {
+    for (int round = 0; round < 11 && std::fabs(factor) > 1.0f + kHumidityTolerance; ++round) {
         float sum = 0.0f;
         for (std::size_t h = 0; h < hours; ++h) sum += humidity[h];
-        factor = sum / static_cast<float>(hours) / f;
+        factor = sum / static_cast<float>(hours) / target;
         if (!(factor > 0.0f && factor < FLT_MAX)) break;
         for (std::size_t h = 0; h < hours; ++h) humidity[h] = std::min(humidity[h] / factor, 1.0f);
     }
+    float sum = 0.0f;
+    for (const float rh : month) sum += rh;
+    if (!(std::fabs(sum / static_cast<float>(hours) - target) <= kHumidityTolerance * target))
+        scaleOntoMean(month, target);
+    sum = 0.0f;
+    for (const float rh : month) sum += rh;
+    result.mean = sum / static_cast<float>(hours);
+    return result;
 }
 
 }  // namespace vireo::em::gen

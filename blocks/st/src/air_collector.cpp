@@ -191,6 +191,7 @@ RowStep advanceRow(std::span<Segment> row, const Build& c, const Plates& plates,
     const auto segments = static_cast<double>(row.size());
     const double a = c.area() / segments;  // all rows together
     const double ub = c.backLoss(), sky = skyTemperature(w.ambient);
+    const double inletDensity = density(w.inlet, w.pressure);
     // Absorber with its fins, and back plate, of one segment.
     const double segmentLength = c.series * c.length / segments;
     const double c2 = plates.absorber *
@@ -217,7 +218,12 @@ RowStep advanceRow(std::span<Segment> row, const Build& c, const Plates& plates,
         double tin = w.inlet, nu = 0;
         for (std::size_t j = 0; j < row.size(); ++j) {
             const Losses& l = losses[j];
-            const Channel k = channel(c, tin, w.flow, w.pressure, nu);
+            // Every segment passes the mass of air that enters the row: its volume flow is
+            // the field's at the inlet, scaled by the densities. (Taken at each segment's own
+            // air, the flow lost mass as the air warmed, and the outlet ran 3 to 6 per cent
+            // too far above the inlet for the heat the plates gave.)
+            const double flow = w.flow * inletDensity / density(tin, w.pressure);
+            const Channel k = channel(c, tin, flow, w.pressure, nu);
             nu = k.nu;
             const Terms t{.c1 = k.hcpf * a * h,
                           .c2 = c2,
@@ -226,7 +232,7 @@ RowStep advanceRow(std::span<Segment> row, const Build& c, const Plates& plates,
                           .r2 = l.hrpb * a * h,
                           .r3 = k.hcbf * a * h,
                           .r4 = ub * a * h,
-                          .w3 = capacityFlow(tin, w.flow, w.pressure) * h,
+                          .w3 = capacityFlow(tin, flow, w.pressure) * h,
                           .qsa = w.irradiance * c.tauAlpha * a * h};
             tin = advance(row[j], t, l, tin, w.ambient);
         }

@@ -109,9 +109,9 @@ struct Segment {
     double cover, absorber, back;
 };
 
-// What the row meets over a step: the volume flow of the field (m3/s), the inlet air
-// (degC), the irradiance on the plane (W/m2), the ambient (degC), the wind (m/s), the air
-// pressure (Pa).
+// What the row meets over a step: the volume flow of the field at its inlet (m3/s), the
+// inlet air (degC), the irradiance on the plane (W/m2), the ambient (degC), the wind (m/s),
+// the air pressure (Pa).
 struct Weather {
     double flow, inlet, irradiance, ambient, wind;
     float pressure;

@@ -39,14 +39,17 @@ VIREO_ST_EXPORT void waermeuebergangkon(const double* nj, const double* ts, cons
                                         double* ukon);
 /* Heat that moisture condensing from the air (dew point tdu, vapour pressure pstdu and
  * pressure pu in hPa, evaporation enthalpy dhvw in kJ/kg) gives each node of the surface
- * ts, by the analogy of heat and mass transfer; 0 at or above the dew point, at or below
- * 0 degC and at a pressure of 0 or below. */
+ * ts, by the analogy of heat and mass transfer; below 0 degC as frost, with the heat of
+ * sublimation from a kelvin below; 0 at or above the dew point and at a pressure of 0 or
+ * below. */
 VIREO_ST_EXPORT void kondensation(const double* ts, const double* tdu, const double* pstdu, const double* pu,
                                   const double* dhvw, const double* ukon, const double* nj, double* qk);
-/* Saturation vapour pressure of water in hPa, 0 < t <= 200 degC; 0 elsewhere. */
+/* Saturation vapour pressure of water in hPa, over ice from -100 to 0 degC and over water
+ * up to 200 degC; 0 elsewhere. */
 VIREO_ST_EXPORT double psfeuchteluft(const double* t);
-/* Dew point in degC at the vapour pressure p in hPa; a pressure of 0 or below gives the
- * formula's limit at 0, -237.431 degC. */
+/* Dew point in degC at the vapour pressure p in hPa, the frost point below the saturation
+ * pressure at 0 degC (-100 degC at the least); a pressure of 0 or below gives the formula's
+ * limit at 0, -237.431 degC. */
 VIREO_ST_EXPORT double tdfeuchteluft(const double* p);
 /* Evaporation enthalpy of water in kJ/kg at t in degC. */
 VIREO_ST_EXPORT double dhvwasser(const double* t);

@@ -1,5 +1,7 @@
 #include "uncovered_pvt.h"
 
+#include "water_air_fits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,19 +52,10 @@ double meanOverSegments(std::span<const double> t) {
 }
 
 namespace {
-// Over ice (IAPWS 2011 sublimation pressure), hPa, scaled by the 0.03 per cent that meets
-// the fit over water at 0 degC: below 0 degC a relative humidity is one over ice, and the
-// surface's condensate is frost.
+// Over ice, hPa, scaled by the 0.03 per cent that meets the fit over water at 0 degC: below
+// 0 degC a relative humidity is one over ice, and the surface's condensate is frost.
 double iceSaturationPressure(double x) {
-    constexpr double kTriple = 273.16, kTriplePa = 611.657;
-    const auto ice = [](double kelvin) {
-        const double theta = kelvin / kTriple;
-        return kTriplePa / 100.0 *
-               std::exp((-21.2144006 * std::pow(theta, 0.00333333333) + 27.3203819 * std::pow(theta, 1.20666667) +
-                         -6.1059813 * std::pow(theta, 1.70333333)) /
-                        theta);
-    };
-    return ice(x + kKelvin) * (kAtZero / ice(kKelvin));
+    return fits::iceSaturationPressure(x + kKelvin) * (kAtZero / fits::iceSaturationPressure(kKelvin));
 }
 }  // namespace
 
@@ -90,7 +83,10 @@ double dewPoint(double p) {
     }
     // ln(0) is minus infinity and gives the limit; below 0 the logarithm has no value.
     const double q = p > 0.0 ? p : 0.0;
-    return 4102.99 / (17.2799 - std::log(q * 0.1 / 0.611657)) - 237.431;
+    const double overWater = 4102.99 / (17.2799 - std::log(q * 0.1 / 0.611657)) - 237.431;
+    // At the saturation pressure of 0 degC this form gives -0.003 degC: held at 0 there, the
+    // frost point below meets it without a step.
+    return q >= kAtZero ? std::max(overWater, 0.0) : overWater;
 }
 
 double evaporationEnthalpy(double t) { return 2500.47481 - 2.30345 * t - 0.00132 * t * t; }

@@ -44,7 +44,9 @@
 // extraterrestrial irradiance, so that the month's mean is met wherever the sun comes or
 // goes within it. Each clock hour's sun is taken at the middle of the hour, whose value the
 // hour's is, so that the hours centre where the sun does; its extraterrestrial irradiance
-// is the geometric sun's, never above the hour's own. The clear-sky limit of an hour whose
+// is the geometric sun's. No hour's value lies above the mean extraterrestrial irradiance
+// of its clock hour, which the middle's sun overstates where the noon sun only grazes the
+// horizon. The clear-sky limit of an hour whose
 // middle lies t hours from solar noon is 0.88 cos(pi t / 30) (the published limit of the
 // solar hour), but never below 0.88 cos(pi z / 450) for the sun's zenith angle z in
 // degrees, the time from noon at which the sun stands as high at the equator at the

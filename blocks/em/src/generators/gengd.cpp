@@ -44,7 +44,9 @@
 // irradiance, so that the month's mean is met wherever the sun comes or goes within it, and
 // no day is clearer than its sun allows an hourly generator to make it (GENG's clear-sky
 // limit in every hour). A day's extraterrestrial irradiance is the mean of its 24 clock
-// hours', each taken at the middle of the hour as by GENG. Method 0 redraws a month until its clearness index lies within
+// hours', each taken at the middle of the hour as by GENG; no day's value lies above the
+// mean of its hours' whole clock hours, which that overstates where the noon sun only
+// grazes the horizon. Method 0 redraws a month until its clearness index lies within
 // 0.005 of the month's and its standard deviation within 0.01 of the wanted one; after
 // 50000 attempts it takes the closest with a warning. A monthly clearness index of 0.82 or
 // more, which method 0 cannot reach, is taken as 0.81 with a warning. Method 1 redraws a

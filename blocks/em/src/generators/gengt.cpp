@@ -26,9 +26,10 @@
 //#IN[8] Day of the month (-)
 //#IN[9] Hour of the day, 0 to 23, rounded: the values are the ones of the clock hour from
 // this hour on. Give whole hours, such as a CALENDAR started at hour 0 gives (h)
-//#IN[10] Monthly mean of the relative humidity, 0 to 1 (-); optional: without it there is
-// no output 3, and a reference to it is an error at initialisation; a value outside 0 to 1
-// is warned of
+//#IN[10] Monthly mean of the relative humidity, 0 to 1, the mean of the hours' values and
+// so over ice below 0 $^\circ$C (-); optional: without it there is no output 3, and a
+// reference to it is an error at initialisation. A mean beyond 1 (below 0) gives every hour
+// of the month 1 (0), with a warning
 //#IN[11] Minute (min); optional: when connected the irradiance is shifted within the
 // hour towards its neighbours, minute 30 giving the hour's own value
 //#Outputs
@@ -65,7 +66,14 @@
 // daily extremes. Where the sun does not rise or set on the month's reference day, the
 // night of the daily course is held to one to eleven hours; days and months without sun
 // take the month's course unstretched. The humidity follows from the dew point that the
-// month's mean humidity gives at 05:00 (Clausius and Clapeyron), rescaled to that mean.
+// month's mean humidity gives at 05:00 (Clausius and Clapeyron; the fit takes means of 0.3
+// to 0.95), rescaled to that mean: every hour of the month by one factor, none above 1,
+// until the month's mean lies within 1 % of it (hours that reach 1 are made up by the
+// others, as a cold month needs where the air is saturated over ice for hours).
+// A meteorological service's monthly mean is over liquid water at every temperature: for a
+// month below 0 $^\circ$C give it times $p_w/p_i$ at the month's mean temperature (1.05 at
+// $-5$, 1.10 at $-10$, 1.22 at $-20$ $^\circ$C), or the month's vapour comes out that much
+// too low.
 // Each GENGT block keeps its own months. The hour and the minute inputs work as with GENG.
 // A month outside 1 to 12, a day outside its month, an hour outside 0 to 23 and a monthly
 // input or date that is no number stop the run.
@@ -212,7 +220,12 @@ void gengt_block::step(View& b) {
             b.report(code::noTemperatures, {.text = month});
             b.requestStop();
         }
-        if (!block::refused(b) && humid) gen::genhum(b.in(10), date.days, temperature, s.humidity.subspan(start, hours));
+        if (!block::refused(b) && humid) {
+            const auto result = gen::genhum(b.in(10), date.days, temperature, s.humidity.subspan(start, hours));
+            if (!result.reachable)
+                b.report(code::humidityUnreachable,
+                         {.reals = {b.in(10), result.mean}, .text = gen::monthText(date.year, date.month)});
+        }
     }
     b.out(0) = gen::hourlyValue(b, s.irradiance, date, 11);
     int y = date.year, m = date.month, d = date.day, h = date.hour;

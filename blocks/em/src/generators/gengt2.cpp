@@ -27,9 +27,10 @@
 //#IN[8] Day of the month (-)
 //#IN[9] Hour of the day, 0 to 23, rounded: the values are the ones of the clock hour from
 // this hour on. Give whole hours, such as a CALENDAR started at hour 0 gives (h)
-//#IN[10] Monthly mean of the relative humidity, 0 to 1 (-); optional: without it there is
-// no output 3, and a reference to it is an error at initialisation; a value outside 0 to 1
-// is warned of
+//#IN[10] Monthly mean of the relative humidity, 0 to 1, the mean of the hours' values and
+// so over ice below 0 $^\circ$C (-); optional: without it there is no output 3, and a
+// reference to it is an error at initialisation. A mean beyond 1 (below 0) gives every hour
+// of the month 1 (0), with a warning
 //#IN[11] Minute (min); optional: when connected the irradiance is shifted within the
 // hour towards its neighbours, minute 30 giving the hour's own value
 //#Outputs

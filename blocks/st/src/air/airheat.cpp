@@ -46,7 +46,9 @@
 // cannot give the nominal output; above 1 the air would leave hotter than the mean water
 // temperature. Air properties at 101.3 kPa: the density of humid air from the saturation
 // pressure 611 exp(-1.91275e-4 + 0.07258 T - 2.939e-4 T$^2$ + 9.841e-7 T$^3$ - 1.92e-9
-// T$^4$) Pa, the specific heat 1006 + 0.05 T J/(kg K). The water gives cp m (twin -
+// T$^4$) Pa, below 0 $^\circ$C IAPWS's over ice met to it (the relative humidity there is
+// over ice, as in every humid-air block), the specific heat 1006 + 0.05 T J/(kg K). The
+// water gives cp m (twin -
 // twout), the air takes the effectiveness times its capacity flow times the difference
 // between the mean water temperature and its inlet, but no more than twice the water's
 // capacity flow times that difference, so that a small water flow leaves at the air's

@@ -55,10 +55,10 @@
 // The relative humidity is over liquid water from 0 $^\circ$C up and over ice below, as
 // every humid-air block reads it. This wet bulb, the Merkel tower's, counts the water the
 // air takes up at no enthalpy of its own: it lies up to 0.3 K below the thermodynamic
-// wet bulb, and up to 0.6 K above it where that lies below 0 $^\circ$C and the water
-// would freeze (the ice bulb) (PsychroLib from $-30$ to 50 $^\circ$C; against its saturation of equal
-// enthalpy within 0.03 K). Water cooled below 0 $^\circ$C would freeze in the packing;
-// the block does not model it.
+// wet bulb, and up to 0.65 K above it where that lies below 0 $^\circ$C and the water
+// would freeze (the ice bulb; air from $-30$ to 50 $^\circ$C, against PsychroLib's; its
+// saturation of equal enthalpy within 0.03 K). Water cooled below 0 $^\circ$C would
+// freeze in the packing; the block does not model it.
 // Water no warmer than the wet bulb passes unchanged. The make-up water is the water the
 // air takes up, from the inlet air's humidity to saturation at the outlet enthalpy, plus
 // the two shares of the rejected heat. Water heat

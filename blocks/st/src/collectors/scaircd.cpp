@@ -14,8 +14,8 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Volume flow of air through the field; below 0.0001 it is taken as 0.0001
-// (m$^3$/s)
+//#IN[0] Volume flow of air through the field at the inlet temperature (input 2); below
+// 0.0001 it is taken as 0.0001 (m$^3$/s)
 //#IN[1] Air inlet temperature ($^\circ$C); a value below -273.15 is warned of
 //#IN[2] Irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 1500 is warned of
 //#IN[3] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
@@ -69,7 +69,9 @@
 // than it holds (half its exchange with the air and all its losses; a light plate, or
 // fast air), all its exchanges are taken that much nearer the sub-step's end, so that no
 // plate swings past the air and its surroundings. The coefficients are those of SCAIRC
-// at the segment's inlet air.
+// at the segment's inlet air. The mass flow is the air's density at the inlet and the air
+// pressure times input 1, the same in every segment, as a fan at the inlet delivers it
+// (SCAIRC takes its volume flow at the mean air temperature instead).
 //
 // The first call only takes its time and gives the ambient temperature on all outputs;
 // the next one starts every segment at the ambient temperature. A call within 0.001 s of

@@ -110,8 +110,10 @@ double isotherm(double phi) {
 }
 
 // The relative humidity the isotherm is evaluated at: below 1, where it has its pole, and
-// not below 0, where its powers have no value.
-double held(double phi) { return phi >= 1.0 ? 0.999 : (phi >= 0.0 ? phi : 0.0); }
+// not below 0, where its powers have no value. Held at 0.999 from 0.999 up, not from 1 only:
+// saturated air just below 0 degC reads 0.9999 over liquid water, and taking that as it is
+// while 1 became 0.999 made a step there.
+double held(double phi) { return phi >= 0.999 ? 0.999 : (phi >= 0.0 ? phi : 0.0); }
 
 double bindingHeat(double c) {
     return c < 0.1934 ? 3172.0 * (1.0 - 2.34 * c + 6.05 * c * c) - kEvaporation : 0.0;
@@ -123,10 +125,10 @@ double saturationPressure(float t, int variant = 1) {
 }
 
 // The isotherm and its temperature correction are in the relative pressure over liquid
-// water; the air's relative humidity below 0 degC is one over ice.
-double overLiquid(double phi, float t) {
-    return t < 0.0f ? phi * saturationPressure(t, 2) / saturationPressure(t) : phi;
-}
+// water; the air's relative humidity below 0 degC is one over ice. The ratio of the two
+// saturation pressures is 1 from the triple point up, where the tools' pressure over ice
+// hands over: switched at 0 degC instead, the loading jumped there.
+double overLiquid(double phi, float t) { return phi * saturationPressure(t, 2) / saturationPressure(t); }
 
 // ln of a vapour pressure, held at that of the smallest float for a pressure of 0.
 double lnPressure(double p) { return std::log(std::fmax(p, double(FLT_MIN))); }
