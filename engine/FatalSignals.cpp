@@ -1,6 +1,8 @@
 #include "FatalSignals.h"
 
+#include <dlfcn.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +23,8 @@ volatile sig_atomic_t tickSignal = 0;
 // What the timer sends with each tick, to tell its ticks from the same signal sent by
 // another program.
 int tickMark;
+// Whether the thread that made the ticker held its signal back before.
+bool tickWasHeld = false;
 
 // The handler of exit() and quick_exit(). Exit handlers run last-registered first and
 // cannot be taken back: each watch registers anew, so that its handler runs before the
@@ -39,9 +43,26 @@ extern "C" void quickExitSeen() {
     if (void (*h)(int) = exitHandler) h(-1);
 }
 
+// An exit handler stays registered until the process ends, so the code it calls must stay
+// too: a host that unloads the engine after its run would otherwise end in a crash.
+void keepLoaded() {
+    static bool kept = false;
+    if (kept) return;
+    kept = true;
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<void*>(&exitSeen), &self) != 0 && self.dli_fname != nullptr)
+        dlopen(self.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 }  // namespace
 
-void Watch::take(const struct sigaction& action, bool endings) {
+void Watch::take(struct sigaction action, int flags, bool endings) {
+    stack_t own{};
+    own.ss_sp = handlerStack;
+    own.ss_size = sizeof handlerStack;
+    ownStack_ = sigaltstack(&own, &previousStack_) == 0;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags | (ownStack_ ? SA_ONSTACK : 0);
     for (const int s : kSignals) {
         sigaction(s, &action, &previous[s]);
         taken[s] = true;
@@ -60,29 +81,17 @@ void Watch::take(const struct sigaction& action, bool endings) {
 }
 
 Watch::Watch(void (*handler)(int)) {
-    stack_t own{};
-    own.ss_sp = handlerStack;
-    own.ss_size = sizeof handlerStack;
-    ownStack_ = sigaltstack(&own, &previousStack_) == 0;
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
     // SA_NODEFER: the signal raised again from the handler is delivered at once.
-    action.sa_flags = SA_NODEFER | (ownStack_ ? SA_ONSTACK : 0);
-    take(action, false);
+    take(action, SA_NODEFER, false);
 }
 
 Watch::Watch(void (*handler)(int, siginfo_t*, void*)) {
-    stack_t own{};
-    own.ss_sp = handlerStack;
-    own.ss_size = sizeof handlerStack;
-    ownStack_ = sigaltstack(&own, &previousStack_) == 0;
     struct sigaction action {};
     action.sa_sigaction = handler;
-    sigemptyset(&action.sa_mask);
     // SA_RESTART: a tick of the ticker does not cut a block's read or write short.
-    action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_RESTART | (ownStack_ ? SA_ONSTACK : 0);
-    take(action, true);
+    take(action, SA_SIGINFO | SA_NODEFER | SA_RESTART, true);
 }
 
 Watch::~Watch() {
@@ -121,7 +130,10 @@ Ticker::Ticker() {
         if (taken[s]) signal = s;
     if (signal == 0) return;
     sigevent event{};
-    event.sigev_notify = SIGEV_SIGNAL;
+    // To the thread that makes the ticker, the run's: the thread that holds the ticks back
+    // while a writer writes its rows, and whose calls they watch.
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event._sigev_un._tid = gettid();  // glibc names no accessor for it
     event.sigev_signo = signal;
     event.sigev_value.sival_ptr = &tickMark;
     if (timer_create(CLOCK_MONOTONIC, &event, &tickTimer) != 0) return;
@@ -132,13 +144,28 @@ Ticker::Ticker() {
     if (timer_settime(tickTimer, 0, &every, nullptr) != 0) {
         tickSignal = 0;
         timer_delete(tickTimer);
+        return;
     }
+    // A host may hold signals back in the thread it runs the engine on: not the ticks, which
+    // nothing else takes.
+    sigset_t tick;
+    sigemptyset(&tick);
+    sigaddset(&tick, signal);
+    sigset_t held;
+    pthread_sigmask(SIG_UNBLOCK, &tick, &held);
+    tickWasHeld = sigismember(&held, signal) == 1;
 }
 
 Ticker::~Ticker() {
     if (tickSignal == 0) return;
+    const int signal = tickSignal;
     tickSignal = 0;
     timer_delete(tickTimer);
+    if (!tickWasHeld) return;
+    sigset_t tick;
+    sigemptyset(&tick);
+    sigaddset(&tick, signal);
+    pthread_sigmask(SIG_BLOCK, &tick, nullptr);
 }
 
 bool Ticker::isTick(int signal, const siginfo_t* info) {
@@ -153,6 +180,7 @@ void Ticker::silence() {
 }
 
 ExitWatch::ExitWatch(void (*handler)(int)) : previous_(exitHandler) {
+    keepLoaded();
     if (on_exit(exitSeen, reinterpret_cast<void*>(exitGeneration + 1)) == 0) ++exitGeneration;
     if (!quickExitHooked) quickExitHooked = at_quick_exit(quickExitSeen) == 0;
     exitHandler = handler;

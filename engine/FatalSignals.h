@@ -33,7 +33,8 @@ public:
     Watch& operator=(const Watch&) = delete;
 
 private:
-    void take(const struct sigaction& action, bool endings);
+    // On the handler's own stack where one can be had, with the flags.
+    void take(struct sigaction action, int flags, bool endings);
     stack_t previousStack_{};
     bool ownStack_ = false;
 };
@@ -46,9 +47,9 @@ void restorePrevious();
 void endWith(int signal);
 
 // A clock that ticks about four times a second for as long as it lives, as a real-time
-// signal that a Watch of every ending signal has taken (none when no such signal is free
-// or no timer can be made: then nothing ticks). SA_RESTART: a read or a write in progress
-// goes on after a tick.
+// signal that a Watch of every ending signal has taken, sent to the thread that made it
+// (none when no such signal is free or no timer can be made: then nothing ticks).
+// SA_RESTART: a read or a write in progress goes on after a tick.
 class Ticker {
 public:
     Ticker();

@@ -179,8 +179,28 @@ std::string_view signalName(int signal) {
     }
 }
 
+// The thread that calls the blocks. A signal sent to the process goes to any of its threads
+// that does not hold it back, and a block library may start threads of its own: such a
+// thread would take the signal while the run's thread holds it back for a write-out, and
+// write the same rows once more beside it. It passes the signal on to the run's thread
+// instead, and notes who sent it; not a signal that the host holds back in the run's thread
+// for the whole run (it would never arrive there).
+volatile pid_t runThread = 0;
+sigset_t runThreadHolds;
+volatile sig_atomic_t passedOnFrom[NSIG];
+
+// The process that sent the signal; 0 when this one raised it (a fault, an abort).
+pid_t senderOf(int signal, const siginfo_t* info) {
+    if (info == nullptr || (info->si_code != SI_USER && info->si_code != SI_QUEUE && info->si_code != SI_TKILL))
+        return 0;
+    if (info->si_pid != getpid()) return info->si_pid;
+    const pid_t passedOn = passedOnFrom[signal];
+    passedOnFrom[signal] = 0;
+    return info->si_code == SI_TKILL ? passedOn : 0;
+}
+
 // What the signal is, and who sent it when another process did.
-void describeCause(int signal, const siginfo_t* info, bool unanswered) {
+void describeCause(int signal, pid_t sender, bool unanswered) {
     cause.resize(0);
     if (const std::string_view name = signalName(signal); !name.empty()) {
         cause.append(name);
@@ -193,10 +213,9 @@ void describeCause(int signal, const siginfo_t* info, bool unanswered) {
     }
     if (unanswered) {
         cause.append(", a stop that the run did not answer within a second");
-    } else if (info != nullptr && (info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL) &&
-               info->si_pid != getpid()) {
+    } else if (sender != 0) {
         cause.append(", sent by process ");
-        cause.appendNumber(static_cast<long>(info->si_pid));
+        cause.appendNumber(static_cast<long>(sender));
     }
 }
 
@@ -226,12 +245,12 @@ void nameBlockInCall(int code, int extra) {
 volatile sig_atomic_t stage = 0;
 volatile sig_atomic_t firstSignal = 0;
 
-void endRun(int signal, const siginfo_t* info, bool unanswered) {
+void endRun(int signal, pid_t sender, bool unanswered) {
     stage = stage + 1;
     if (stage == 1) {
         fatal::Ticker::silence();
         firstSignal = signal;
-        describeCause(signal, info, unanswered);
+        describeCause(signal, sender, unanswered);
         nameBlockInCall(kProcessCrashes, signal);
         stage = 2;
     }
@@ -282,14 +301,25 @@ void tick() {
     }
     if (++quiet < kQuietTicks) return;
     const int signal = vireo_tools_stop_signal();
-    endRun(signal != 0 ? signal : SIGTERM, nullptr, true);
+    endRun(signal != 0 ? signal : SIGTERM, 0, true);
 }
 
 }  // namespace unanswered
 
 extern "C" void onRunSignal(int signal, siginfo_t* info, void*) {
     if (fatal::Ticker::isTick(signal, info)) return unanswered::tick();
-    endRun(signal, info, false);
+    const pid_t sender = senderOf(signal, info);
+    if (sender != 0) {
+        if (runThread != 0 && gettid() != runThread && sigismember(&runThreadHolds, signal) == 0) {
+            passedOnFrom[signal] = sender;
+            tgkill(getpid(), runThread, signal);
+            return;
+        }
+        // The run is ending already and its rows are being written: a second signal from
+        // outside must not cut that short (a fault in the write-out still does).
+        if (stage != 0) return;
+    }
+    endRun(signal, sender, false);
 }
 
 // A block calls exit() (or quick_exit()): the same as a crash, with the status it gave,
@@ -398,6 +428,9 @@ void Simulator::execute() {
         // exception out, or hangs after a stop is named, and the rows held before are kept.
         vireo_tools_prepare_last_message();
         crash::unanswered::begin(conf->runFlag());
+        crash::runThread = gettid();
+        pthread_sigmask(SIG_BLOCK, nullptr, &crash::runThreadHolds);
+        lastCallsOwedFrom_ = 1;
         const fatal::Watch watch(crash::onRunSignal);
         const fatal::ExitWatch exits(crash::onBlockExit);
         const fatal::Ticker ticks;
@@ -450,6 +483,7 @@ void Simulator::blockThrew(const char* what) {
     // The block's call was left half done: the run ends there. The blocks still get their
     // last calls, so that their files are closed with every row they made; one that lets
     // an exception out of that call as well leaves what it holds to the write-out after.
+    // Those that had theirs already (the pass was under way) get no second one.
     SimulatorBlock* b = SimulatorBlock::calling();
     if (b != nullptr) {
         static CallDescription call;
@@ -460,9 +494,9 @@ void Simulator::blockThrew(const char* what) {
                          text(call.rows[4]), std::string(what != nullptr ? what : "")},
                         b->number());
     }
-    for (SimulatorBlock* last = model_.first(); last != nullptr; last = model_.next()) {
+    for (unsigned k = lastCallsOwedFrom_; k <= model_.length(); ++k) {
         try {
-            last->tini();
+            model_[k]->tini();
         } catch (...) {
         }
     }
@@ -583,11 +617,13 @@ bool Simulator::endOfRunPass(RunState& run) {
         SimulatorBlock* noted = b->next;
         int status = 0;
         run.stop = 1;  // every block of the pass gets a last call
+        lastCallsOwedFrom_ = k + 1;
         const int reportedBefore = *vireo_tools_error_counter();
         SimulatorBlock* link = b->call(run.stop, status);
         if (status > kLastWarning) [[unlikely]] b->countAnsweredError(status, reportedBefore, callMode::kLastCall);
         if (run.stop != 0 || run.lastPass) continue;
         run.resume = k;
+        lastCallsOwedFrom_ = k;  // the block that withdrew the end, and those after it, step again
         current_ = link;
         run.iterating = b->group() == group::kIteration;
         run.iterationStop = run.iterating ? noted : nullptr;

@@ -98,6 +98,9 @@ protected:
     SimulatorModel model_;
     SimulatorBlock* freeTimer_ = nullptr;
     SimulatorBlock* current_ = nullptr;
+    // The position in the list from which on the blocks have had no last call since they
+    // last stepped: those an exception out of a block leaves to be given one.
+    unsigned lastCallsOwedFrom_ = 1;
     std::unordered_set<const SimulatorBlock*> placing_;
 };
 

@@ -3,6 +3,7 @@
 #include "vireo_tools.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,10 +60,24 @@ void holdStandardStreams() {
     }
 }
 
+// A CPU-time limit whose soft value is its hard one (`ulimit -t N` sets both) ends the
+// process with SIGKILL, which nothing can catch, and never sends the SIGXCPU that would
+// stop the run first. The soft limit is set a little before the hard one: the stop then
+// has the time to make its step and the last calls.
+void leaveTimeForTheCpuStop() {
+    rlimit cpu{};
+    if (getrlimit(RLIMIT_CPU, &cpu) != 0 || cpu.rlim_max == RLIM_INFINITY || cpu.rlim_cur != cpu.rlim_max) return;
+    const rlim_t room = cpu.rlim_max > 2 ? 2 : cpu.rlim_max - 1;  // a soft limit of 0 would stop at once
+    if (room == 0) return;
+    cpu.rlim_cur = cpu.rlim_max - room;
+    setrlimit(RLIMIT_CPU, &cpu);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     holdStandardStreams();
+    leaveTimeForTheCpuStop();
     struct sigaction action {};
     action.sa_handler = onStop;
     sigemptyset(&action.sa_mask);

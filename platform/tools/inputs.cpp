@@ -4,6 +4,7 @@
 #include "vireo_tools.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,8 +98,8 @@ FILE* vireo_tools_open_input(const char* path) {
         errno = ENOENT;
         return nullptr;
     }
-    // Never waits in the open: a named pipe without a writer is opened at once (its reader
-    // then finds it empty), not waited on until a signal.
+    // Never waits in the open, which only a signal would end: a named pipe is waited on
+    // below, where a stop ends the wait.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     const auto fail = [fd](int error) -> FILE* {
@@ -109,6 +110,15 @@ FILE* vireo_tools_open_input(const char* path) {
     struct stat st {};
     if (fstat(fd, &st) != 0) return fail(errno);
     if (S_ISDIR(st.st_mode)) return fail(EISDIR);
+    // A named pipe whose writer has not come yet would read as empty: its reader waits
+    // until the writer has written, or come and gone.
+    while (S_ISFIFO(st.st_mode)) {
+        pollfd ready{fd, POLLIN, 0};
+        const int n = poll(&ready, 1, 50);
+        if (n > 0) break;
+        if (n < 0 && errno != EINTR) return fail(errno);
+        if (vireo_tools_run_stopped() != 0) return fail(ECANCELED);
+    }
     // Reads wait for data again, as a reader of a pipe expects.
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(errno);

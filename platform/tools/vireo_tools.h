@@ -123,8 +123,9 @@ VIREO_TOOLS_API void vireo_tools_hold_pending(vireo_pending_writer writer, void*
 VIREO_TOOLS_API void vireo_tools_release_pending(vireo_pending_writer writer, void* held);
 VIREO_TOOLS_API void vireo_tools_write_pending(void);
 /* A file a block reads during the run, opened as a stdio stream for reading: never
- * waiting in the open (a named pipe without a writer reads as empty), and for a regular
- * file held and watched while it is open. Held: a shared lock (flock), which every run's
+ * waiting in the open; a named pipe is waited on until its writer has written, or come and
+ * gone (a stop of the run ends the wait: null with errno ECANCELED); and a regular file is
+ * held and watched while it is open. Held: a shared lock (flock), which every run's
  * writer asks for before it empties a file, so no run starts writing it meanwhile; null
  * with errno EWOULDBLOCK when another run (or program) holds it for writing. Watched:
  * at every refill of the stream's buffer and at the end of the file the file must still

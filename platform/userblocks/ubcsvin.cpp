@@ -245,7 +245,10 @@ bool findData(CsvInView& b, std::FILE* file, const std::string& name) {
         s.lineBeforeData = lineNo - 1;
         s.line = lineNo - 1;
         s.dataOffset = static_cast<double>(offset);
-        return std::fseek(file, offset, SEEK_SET) == 0;
+        // Read from the first data row again: a named pipe or a device cannot be.
+        if (std::fseek(file, offset, SEEK_SET) == 0) return true;
+        b.report(code::readFailed, {.value = lineNo, .text = name});
+        return false;
     }
 }
 

@@ -49,6 +49,7 @@ struct ModelRunOptions {
     int outputLines = -1;                   // as RunOptions
     std::function<void(int pid)> started;   // as RunOptions
     std::string standardOutput;             // as RunOptions
+    long cpuTimeLimit = 0;                  // as RunOptions
 };
 
 // Writes the model as m.vireo (or under `name`) in a fresh directory, together with the
@@ -76,6 +77,7 @@ inline ModelRun runModel(const std::string& text, const std::vector<std::string>
     o.outputLines = extra.outputLines;
     o.started = extra.started;
     o.standardOutput = extra.standardOutput;
+    o.cpuTimeLimit = extra.cpuTimeLimit;
     std::vector<std::string> all{name};
     all.insert(all.end(), args.begin(), args.end());
     run.result = runVireo(all, o);

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -415,6 +416,39 @@ TEST(MtmupBlock, EachRunReadsItsFileFromTheStartWhateverItsLineEnds) {
     ASSERT_NE(said, heldSaid.records.end());
     EXPECT_NE((*said)["s2"].find("held by another run"), std::string::npos) << said->line;
     EXPECT_EQ(snapshot(heldHome + "/data/mtm/"), before);
+}
+
+// A command file may come through a named pipe from a program that starts after the run:
+// the block waits for its writer, and does not take the pipe for an empty file.
+TEST(MtmupBlock, ACommandFileThatIsANamedPipeIsReadOnceItsWriterComes) {
+    const std::string dir = vireo_test::scratchDirectory("mtmup-fifo");
+    const std::string fifo = dir + "/commands.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string home = installation("mtmup-home-fifo", emptyDatabase());
+    setenv("VIREO_HOME", home.c_str(), 1);
+    vireo_test::BlockInstance up(vireo_test::library("VireoEM").block("em0026"), {.strings = {fifo}});
+    std::thread writer([&] {
+        // A third of a second late, and once a reader has the pipe open (five seconds at most).
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        int fd = -1;
+        for (int tries = 0; fd < 0 && tries < 500; ++tries) {
+            fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (fd < 0) return;
+        const std::string text = kCommands;
+        EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(fd);
+    });
+    const auto m = vireo_test::messagesOf([&] {
+        EXPECT_EQ(up.init(), 0);
+        up.step();
+        up.last();
+    });
+    writer.join();
+    unsetenv("VIREO_HOME");
+    EXPECT_EQ(m.codes, (std::vector<int>{205822, 205823, 302056, 302058, 302035, 302053, 305821}));
+    EXPECT_EQ(snapshot(home + "/data/mtm/").loc, kLoc);
 }
 
 // A data file cut short is one fault whoever meets it: MTM reading a site and MTMUP

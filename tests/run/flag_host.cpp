@@ -4,6 +4,7 @@
 // (default 1) S seconds later; SIGINT sets it to 0. A test block raises the signals at a
 // chosen step, so the changes land at known points of the run. At the end the host
 // writes "cpu=<seconds> wall=<seconds>" to standard error: a pause must sleep, not spin.
+// It can hold signals back in the engine's thread (VIREO_TEST_HELD, below).
 #include "vireoEngine.h"
 #include "vireo_tools.h"
 
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -52,9 +54,26 @@ int main(int argc, char** argv) {
     sigemptyset(&action.sa_mask);
     for (int s : {SIGINT, SIGUSR1, SIGALRM}) sigaction(s, &action, nullptr);
 
+    // VIREO_TEST_HELD=n holds signal n back in the thread that runs the engine (-1: every
+    // real-time signal), as a host does that leaves signals to a thread of its own; with
+    // VIREO_TEST_ENGINE_THREAD=1 the engine runs on a thread of its own, and the host's
+    // first thread takes those signals.
+    const int held = fromEnvironment("VIREO_TEST_HELD", 0);
+    sigset_t holds;
+    sigemptyset(&holds);
+    if (held == -1)
+        for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&holds, s);
+    else if (held > 0)
+        sigaddset(&holds, held);
     const auto start = std::chrono::steady_clock::now();
     static int host = 0;
-    const int result = vireoEngine(&host, &runBit, argc, argv);
+    int result = 0;
+    const auto runEngine = [&] {
+        pthread_sigmask(SIG_BLOCK, &holds, nullptr);
+        result = vireoEngine(&host, &runBit, argc, argv);
+    };
+    if (fromEnvironment("VIREO_TEST_ENGINE_THREAD", 0) == 1) std::thread(runEngine).join();
+    else runEngine();
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -87,6 +87,10 @@ RunResult runVireo(const std::vector<std::string>& args, const RunOptions& optio
             const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
         }
+        if (options.cpuTimeLimit > 0) {
+            const rlimit limit{static_cast<rlim_t>(options.cpuTimeLimit), static_cast<rlim_t>(options.cpuTimeLimit)};
+            if (setrlimit(RLIMIT_CPU, &limit) != 0) _exit(125);
+        }
         setenv("VIREO_MSG_TRACE", tracePath.c_str(), 1);
         for (const auto& [k, v] : options.env) {
             if (v.empty()) unsetenv(k.c_str());

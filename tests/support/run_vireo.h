@@ -34,6 +34,7 @@ struct RunOptions {
     std::string input;                                        // standard input
     int timeoutSeconds = 120;
     long fileSizeLimit = 0;                                   // bytes (RLIMIT_FSIZE); 0: none
+    long cpuTimeLimit = 0;                                    // seconds, soft and hard (RLIMIT_CPU); 0: none
     std::string standardOutput;                               // a file for it; empty: captured
     std::vector<int> closedStreams;                           // standard streams (0, 1, 2) it starts without
     int outputLines = -1;  // >= 0: that many lines of standard output are read, then it is closed (| head -n)

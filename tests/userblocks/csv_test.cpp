@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 using vireo_test::readFile;
 using vireo_test::writeFile;
@@ -532,6 +534,31 @@ TEST(Csv, ASecondRunWritingAFileARunReadsIsRefusedAndTouchesNothing) {
 // nor with an end of the file that came early. The file is longer than the reader's
 // buffer, so the change is found where the reader fills it again; cut at that very place
 // (rows of 16 bytes) it is found at the end of the file.
+TEST(Csv, ANamedPipeIsRefusedSayingSo) {
+    // The reader goes back to the first data row once it has found it, which a named pipe
+    // cannot do: an error that says so, never a run whose outputs stay 0 without a word.
+    const std::string fifo = vireo_test::scratchDirectory("csv") + "/rows.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        // Once the reader has the pipe open; given up after five seconds.
+        int fd = -1;
+        for (int tries = 0; fd < 0 && tries < 500; ++tries) {
+            fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (fd < 0) return;
+        const std::string rows = "x\n1\n2\n";
+        EXPECT_EQ(::write(fd, rows.data(), rows.size()), static_cast<ssize_t>(rows.size()));
+        ::close(fd);
+    });
+    const MessageCapture trace;
+    Block in(ubcsvin, 1, {}, {}, {fifo});
+    in.init();
+    writer.join();
+    EXPECT_EQ(in.IP[0], 305926);
+    EXPECT_EQ(trace.codes(), std::vector<int>{305926});
+}
+
 TEST(Csv, AFileChangedUnderTheReaderStopsTheRunSayingSo) {
     const std::string dir = vireo_test::scratchDirectory("csv");
     std::string text = "value          \n";

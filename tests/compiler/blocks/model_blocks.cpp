@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace mb {
 
@@ -123,6 +124,8 @@ int call(const Identity& d, Behaviour behaviour, float* IN, float* OUT, int* IP,
     }
     if (IP[1] == 0) step(d, behaviour, OUT, IP, BP);
     if (IP[1] == 2 && behaviour == Behaviour::quietStep && BP[0] < 0.0f) IP[0] = kInitError;  // at the last call
+    if (IP[1] == 2 && behaviour == Behaviour::throws && BP[0] == 0.0f)
+        throw std::runtime_error("a test block's own failure");
     if (IP[1] != 1) return 0;
     switch (behaviour) {
         case Behaviour::timer:
@@ -135,6 +138,11 @@ int call(const Identity& d, Behaviour behaviour, float* IN, float* OUT, int* IP,
         case Behaviour::clock: IP[7] = static_cast<int>(BP[0]); break;
         case Behaviour::crash:
             if (BP[2] == 1.0f) vireo_tools_hold_pending(ruinedHolder, nullptr);
+            break;
+        case Behaviour::helperThread:
+            std::thread([] {
+                for (;;) pause();
+            }).detach();
             break;
         default: break;
     }
@@ -189,3 +197,4 @@ TM_BLOCK(tm0028, none,     "PAIR",                      1, 2,    3,    1,  10, 0
 TM_BLOCK(tm0030, exits,    "EXIT",                      1, 0,    8,    1,  11, 0, 0, 2,   3,   0,   0,   3)
 TM_BLOCK(tm0031, hangs,    "HANG",                      1, 0,    8,    1,  11, 0, 0, 1,   1,   0,   0,   3)
 TM_BLOCK(tm0032, throws,   "THROW",                     1, 0,    8,    1,  11, 0, 0, 1,   1,   0,   0,   3)
+TM_BLOCK(tm0033, helperThread, "HELPER",                1, 0,    8,    1,  10, 0, 0, 0,   0,   0,   0,   3)

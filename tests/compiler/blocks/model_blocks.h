@@ -36,10 +36,13 @@ enum class Behaviour {
     // Ways a block's step can end the process or never end: at the step its first
     // parameter numbers it calls exit() with its second (quick_exit() when a third is 1),
     // waits for ever (logging " hangs" first, and taking no signal as a reason to
-    // return), or throws a std::runtime_error.
+    // return), or throws a std::runtime_error (at its last call when that step is 0).
     exits,
     hangs,
     throws,
+    // At initialisation starts a thread of its own that waits for ever, as a library's
+    // pool of workers does: a signal sent to the process may go to that thread.
+    helperThread,
 };
 
 // The rules of an answering block: groups of four parameters (kind, n, callMode,
