@@ -14,6 +14,11 @@ inline constexpr block::BlockIdentity kCosine{"bench1", "COSINE", 1, 1, 1, 1, 10
                                               block::Group::standard};
 
 struct cosine_block {
+    // One input with a rule, so that the frame's hold on inputs is in the figure.
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            {0, "Angle", "rad", block::within(-1000.0f, 1000.0f), block::slip::digits, block::slip::digits}};
+    };
     // One parameter with a rule and a tie, so that the frame's care for parameters is in
     // the figure.
     struct P {

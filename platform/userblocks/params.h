@@ -25,8 +25,19 @@ struct Calendar {
         {"Start day of the month", "-", rule::whole(1.0f, 31.0f), code::badDay},
         {"Start hour", "h", {.low = 0.0f, .high = 24.0f, .belowHigh = true}, code::badHour},
         {"Number of steps", "-", rule::whole(1.0f, 2147483647.0f), code::badStepCount},
-        {"Step length", "h", rule::above(0.0f), code::badStepLength},
+        // From a fraction of a second to a month; a step in seconds (3600 for an hour) or
+        // minutes lands far beyond.
+        rule::plausible(rule::usually(1.0e-4f, 744.0f, rule::slip::digits, rule::slip::seconds),
+                        {"Step length", "h", rule::above(0.0f), code::badStepLength}),
     };
+    // The time the run covers, steps times step length: a simulation spans a day to a
+    // building's or a climate's 200 years; a step in seconds for hours makes a year of steps
+    // span 3600 years.
+    static constexpr Param kSpan{"Number of steps times the step length, the time the run covers", "h", rule::any(), {},
+                                 {}, 1,
+                                 rule::usually(0.0f, 200.0f * 8766.0f, rule::slip::digits,
+                                               "the step length given in seconds or minutes instead of hours, or the "
+                                               "step count with digits too many")};
 };
 
 struct CsvIn {

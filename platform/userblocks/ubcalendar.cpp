@@ -34,7 +34,7 @@
 //#BP[2] Start day of the month, 1 to 31 (-)
 //#BP[3] Start hour, at least 0 and below 24 (h)
 //#BP[4] Number of steps, at least 1 (-)
-//#BP[5] Step length, above 0 (h); a length that agrees with a whole number of seconds
+//#BP[5] Step length, above 0 (h); a value outside usually 0.0001 to 744 is warned of; a length that agrees with a whole number of seconds
 // to six significant digits is taken as exactly that many seconds (0.166667 is 10 minutes);
 // round it, never cut it (0.0166666 is 59.99976 s)
 //#Strings
@@ -46,6 +46,9 @@
 // enters it, and ends the run when it is not a date. A free timer's start, steps and step
 // length take effect at initialisation only: a change of them during the run is warned
 // about and not taken. A sub-model timer takes the parameters afresh at every entry.
+// A run whose steps times step length cover more than 200 years (1753200 h) is warned of
+// at initialisation: a step length in seconds (3600 for an hour) makes a year of steps
+// cover 3600 years.
 //#end
 #include "blocks.h"
 #include "vireo_tools.h"
@@ -312,7 +315,12 @@ struct Calendar {
         keptClock(b);
         return true;
     }
-    static bool tiesHold(CalendarView& b) { return freeTimerRunning(b) || runFits(b); }
+    static bool tiesHold(CalendarView& b) {
+        if (freeTimerRunning(b)) return true;
+        if (!runFits(b)) return false;
+        b.warnImplausible(P::kSpan, P::steps, static_cast<float>(b.whole<P::steps>() * double(b.par<P::length>())));
+        return true;
+    }
     static void init(CalendarView& b) { initialise(b); }
     static void step(CalendarView& b) { b.inputCount() > 0 ? subModelStep(b) : freeStep(b); }
     static void last(CalendarView& b) { lastCall(b); }

@@ -18,6 +18,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -42,6 +44,7 @@ struct Header {
     std::map<std::string, std::vector<std::string>> entries;
     std::map<std::string, int> counts;  // a range label "IN[1--100]" counts its items
     std::map<std::string, std::vector<int>> sizes;  // the items of each entry
+    std::map<std::string, std::vector<int>> firsts;  // the first item of each entry, from 0
 };
 
 // The form a section heading names ("//#Outputs GON" of a page of several names), empty
@@ -83,6 +86,7 @@ Header readHeader(const std::string& text, const std::string& form = "") {
             h.counts[m[1]] += last - first + 1;
             h.entries[m[1]].push_back(m[4]);
             h.sizes[m[1]].push_back(last - first + 1);
+            h.firsts[m[1]].push_back(first);
             open = &h.entries[m[1]].back();
         } else if (line.rfind("//#", 0) == 0) {
             open = nullptr;
@@ -114,6 +118,27 @@ std::string boundWords(const Bound& b, bool endsInWords = false) {
     return number(b.low) + " to " + number(b.high);
 }
 
+// A number as a page writes a range's end: in digits, never with an exponent.
+std::string digits(float x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6g", static_cast<double>(x));
+    const char* e = std::strchr(text, 'e');
+    if (e == nullptr) return text;
+    const int exponent = std::atoi(e + 1);
+    std::snprintf(text, sizeof text, "%.*f", std::max(0, 5 - exponent), static_cast<double>(x));
+    std::string t = text;
+    if (t.find('.') != std::string::npos) {
+        while (t.back() == '0') t.pop_back();
+        if (t.back() == '.') t.pop_back();
+    }
+    return t;
+}
+
+// The words in which a page states where a value usually lies: "usually 500 to 20000".
+std::string usualWords(const vireo::block::Plausible& p) {
+    return p.range.none ? "" : "usually " + digits(p.range.low) + " to " + digits(p.range.high);
+}
+
 // A table's unit as the page typesets it: the tables keep the plain spelling, which the
 // messages print as it is (degC, m2), and the reference shows $^\circ$C and m$^2$.
 std::string typeset(std::string unit) {
@@ -141,6 +166,8 @@ std::string entryFault(const std::string& entry, const Param& p) {
     if (!words.empty() && entry.find(words) == std::string::npos &&
         entry.find(boundWords(p.bound, true)) == std::string::npos)
         return "does not state '" + words + "'";
+    if (const std::string usual = usualWords(p.plausible); !usual.empty() && entry.find(usual) == std::string::npos)
+        return "does not state '" + usual + "'";
     return "";
 }
 
@@ -376,6 +403,74 @@ TEST(ParameterTables, EveryRefusalStatesTheRuleThatRefuses) {
     for (const std::string& f : faults) all += "\n" + f;
     EXPECT_EQ(all, "");
     EXPECT_GE(held, 200);
+}
+
+// The words in which a page states an input's rule: "a value outside 0 to 1 is warned
+// of", "a value below -273.15 is warned of", "a value above input 1 is warned of".
+std::string inputRuleWords(const vireo::block::InputRule& r) {
+    std::string words;
+    const Bound& b = r.bound;
+    const bool lowOpen = b.low <= -FLT_MAX, highOpen = b.high >= FLT_MAX;
+    if (!b.none && !lowOpen && !highOpen) words = "a value outside " + digits(b.low) + " to " + digits(b.high);
+    else if (!b.none && !lowOpen) words = (b.aboveLow ? "a value of " + digits(b.low) + " or below" : "a value below " + digits(b.low));
+    else if (!b.none && !highOpen) words = "a value above " + digits(b.high);
+    if (r.notAbove >= 0)
+        words += (words.empty() ? "a value above input " : " or above input ") + std::to_string(r.notAbove + 1) +
+                 (r.slack > 0 ? " by more than " + digits(r.slack) : "");
+    return words + " is warned of";
+}
+
+// Every input rule a block declares stands on its page: the //#IN line of its input (in
+// the section of each name it serves) opens with the rule's name, gives its unit in
+// parentheses and states the rule in words. So the pages cannot drift from the rules, and
+// a later table of every input can take the rows over as they stand.
+TEST(InputRules, EveryPageStatesItsBlocksRules) {
+    struct Library {
+        const char* dir;
+        std::vector<vireo_test::InputTable> tables;
+    };
+    const std::vector<Library> libraries = {{"blocks/em/src", vireo_test::emInputTables()},
+                                            {"blocks/st/src", vireo_test::stInputTables()},
+                                            {"blocks/pp/src", vireo_test::ppInputTables()}};
+    std::vector<std::string> faults;
+    int held = 0;
+    for (const auto& library : libraries)
+        for (const vireo_test::InputTable& t : library.tables) {
+            const std::string mainName = t.names.substr(0, t.names.find(' '));
+            const std::string source = sourceOf(fs::path(vireo_test::sourceDir()) / library.dir, mainName);
+            ASSERT_FALSE(source.empty()) << "no source with the page of " << mainName;
+            const std::vector<std::string> names = namesOf(t.names);
+            // Each name the page gives sections of its own, or the page as one.
+            std::vector<std::string> pageForms = formsOf(source);
+            if (pageForms.empty()) pageForms.push_back("");
+            for (const std::string& form : pageForms) {
+                const auto k = static_cast<std::size_t>(std::find(names.begin(), names.end(), form) - names.begin());
+                const Header h = readHeader(source, form);
+                for (const vireo::block::InputRule& r : k < t.forms.size() ? t.forms[k] : t.rules) {
+                    const std::string where = mainName + (form.empty() ? "" : " " + form) + " IN[" +
+                                              std::to_string(r.input) + "]";
+                    const auto& firsts = h.firsts.count("IN") ? h.firsts.at("IN") : std::vector<int>{};
+                    const auto at = std::find(firsts.begin(), firsts.end(), r.input);
+                    if (at == firsts.end()) {
+                        faults.push_back(where + ": no line");
+                        continue;
+                    }
+                    const std::string entry = h.entries.at("IN")[std::size_t(at - firsts.begin())];
+                    std::string name = entry.substr(0, entry.find_first_of(",:;("));
+                    while (!name.empty() && name.back() == ' ') name.pop_back();
+                    if (name != r.name) faults.push_back(where + ": name '" + name + "', the rule says '" + r.name + "'");
+                    if (entry.find(std::string("(") + r.unit + ")") == std::string::npos)
+                        faults.push_back(where + ": no unit (" + r.unit + ")");
+                    if (const std::string words = inputRuleWords(r); entry.find(words) == std::string::npos)
+                        faults.push_back(where + " does not state '" + words + "'");
+                    ++held;
+                }
+            }
+        }
+    std::string all;
+    for (const std::string& f : faults) all += "\n" + f;
+    EXPECT_EQ(all, "");
+    EXPECT_GE(held, 150);
 }
 
 TEST(ParameterTables, EveryPageStatesItsBlocksTable) {

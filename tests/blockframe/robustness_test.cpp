@@ -642,9 +642,10 @@ TEST(EveryBlock, AnOverflowKeepsTheOutputsOfTheStepBefore) {
     const auto water = [](double td) { return std::exp(0.0691 * td - 0.0592); };
     EXPECT_NEAR(b.step({20})[0], water(20), 1e-6 * water(20));
     const auto m = vireo_test::messagesOf([&] { EXPECT_NEAR(b.step({1984.92f})[0], water(20), 1e-6 * water(20)); });
-    ASSERT_EQ(m.codes, std::vector<int>{209003});
-    EXPECT_EQ(m.records[0]["i10"], "1");
-    EXPECT_EQ(m.records[0]["s1"], "COWV");
-    EXPECT_EQ(b.IP[0], 209003);
+    // A dew point no air has is warned of before the step, as an input beyond its rule.
+    ASSERT_EQ(m.codes, (std::vector<int>{209611, 209003}));
+    EXPECT_EQ(m.records[1]["i10"], "1");
+    EXPECT_EQ(m.records[1]["s1"], "COWV");
+    EXPECT_EQ(b.IP[0], 209611);  // the first of equals
     EXPECT_NEAR(b.step({-10})[0], water(-10), 1e-6 * water(-10));
 }

@@ -127,6 +127,8 @@ TEST(ParameterChange, ATieBrokenDuringTheRunIsReportedAndNeverSteppedOn) {
         const auto f = vireo_test::library("VireoEM").block(t.routine);
         BlockInstance b(f, {.inputs = vireo_test::identify(f).maxInputs(), .parameters = running});
         vireo_test::messagesOf([&] { ASSERT_EQ(b.init(), 0); });
+        // The sun and the moon of a day the calendar has (month and day 0 are warned of).
+        if (t.routine == std::string("em0106") || t.routine == std::string("em0040")) b.IN[1] = 6, b.IN[2] = 21;
         std::fill(b.OUT.begin(), b.OUT.end(), -7.0f);
         b.changeParameter(t.parameter, t.value);
         const auto m = vireo_test::messagesOf([&] { b.step(); });

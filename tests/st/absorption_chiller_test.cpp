@@ -350,8 +350,12 @@ TEST(AbsorptionChiller, RefusedParameters) {
     EXPECT_EQ(refusals(p), std::vector<std::string>{"305260:"});
     p = kMachine;
     p[4] = 0, p[7] = -1, p[10] = 0, p[12] = -4.19f, p[0] = NAN, p[9] = INFINITY;
-    EXPECT_EQ(refusals(p), (std::vector<std::string>{"305189:1", "305261:5", "305261:8", "305189:10", "305262:11",
+    // The solution exchanger's coefficient is an effectiveness, refused as a fraction.
+    EXPECT_EQ(refusals(p), (std::vector<std::string>{"305189:1", "305261:5", "305261:8", "309615:10", "305262:11",
                                                      "305262:13"}));
+    p = kMachine;
+    p[9] = 70;  // per cent
+    EXPECT_EQ(refusals(p), std::vector<std::string>{"309615:10"});
 }
 
 // No input makes the chiller crash, hang or put out a value that is not a number: zero

@@ -149,11 +149,12 @@ TEST(Airheat, NoWaterFlowExchangesNothing) {
             SCOPED_TRACE(std::to_string(c.twin) + " " + std::to_string(m));
             BlockInstance b = heater(c.parameters);
             std::vector<float> out;
+            // A flow below 0, which no stream has, is warned of; it carries nothing.
             EXPECT_EQ(messagesOf([&] {
                           EXPECT_EQ(b.init(), 0);
                           out = b.step({c.tair, c.rfair, c.twin, c.fan, m});
                       }).codes,
-                      Codes{});
+                      m < 0 ? Codes{209611} : Codes{});
             EXPECT_EQ(out[twout], c.twin);
             EXPECT_FLOAT_EQ(out[taout], c.tair);
             EXPECT_EQ(out[qh], 0);

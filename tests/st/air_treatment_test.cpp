@@ -240,9 +240,16 @@ TEST(Dwheel, EffectivenessRestAndHumidityLimits) {
     EXPECT_EQ(b.init(), 0);
     EXPECT_EQ(b.step({30, 1.3f, 80, -0.2f, 0}), (std::vector<float>{30, 1.3f, 80, -0.2f, 0}));
 
-    // Turning, relative humidities are taken within 0 and 1.
-    EXPECT_EQ(quietStep("st0004", {0.8f, 5}, {30, 1.4f, 80, 1.7f, 1}), quietStep("st0004", {0.8f, 5}, {30, 1, 80, 1, 1}));
-    EXPECT_EQ(quietStep("st0004", {0.8f, 5}, {30, -0.3f, 80, 0.2f, 1}), quietStep("st0004", {0.8f, 5}, {30, 0, 80, 0.2f, 1}));
+    // Turning, relative humidities are taken within 0 and 1; each input beyond them, which
+    // no air has, is warned of.
+    const auto beyond = [](const std::vector<float>& in, std::size_t inputs) {
+        BlockInstance w = block("st0004", 5, {0.8f, 5});
+        std::vector<float> out;
+        EXPECT_EQ(messagesOf([&] { w.init(), out = w.step(in); }).codes, Codes(inputs, 209611));
+        return out;
+    };
+    EXPECT_EQ(beyond({30, 1.4f, 80, 1.7f, 1}, 2), quietStep("st0004", {0.8f, 5}, {30, 1, 80, 1, 1}));
+    EXPECT_EQ(beyond({30, -0.3f, 80, 0.2f, 1}, 1), quietStep("st0004", {0.8f, 5}, {30, 0, 80, 0.2f, 1}));
 
     // Dry process air with dry regeneration air stays dry; with humid regeneration air it
     // is moistened as air of a trace of humidity would be.

@@ -258,7 +258,8 @@ TEST(Sceta, RefusedParametersAndCountedBalances) {
     const Case cases[] = {
         {{0, 0.8f, 3.5f, 0.015f, kCp, 0.4f, 0.4f, 2}, {305187, 305185, 305186, 305011}},
         {{2, 0.8f, 3.5f, 0.015f, kCp, 10001, 1, -1}, {305185, 305011}},
-        {{2, NAN, 3.5f, 0.015f, 0, 1, 1}, {305189, 305193}},
+        {{2, NAN, 3.5f, 0.015f, 0, 1, 1}, {309615, 305193}},
+        {{2, 80, 3.5f, 0.015f, kCp, 1, 1}, {309615}},  // a per cent is no fraction
         {{2, 0.8f, 3.5f, 0.015f, kCp, 1, 1}, {}},  // mode left out: 0
     };
     for (const Case& k : cases) {
@@ -308,7 +309,8 @@ struct Dynamic {
 
 BlockInstance scdyn(const Dynamic& d) {
     BlockInstance b(block("st0027"), {.inputs = 7, .parameters = d.list()});
-    EXPECT_EQ(b.init(), 0);
+    // A collector lighter than any built (the sweep's stiff states) is warned of, and runs.
+    EXPECT_EQ(b.init(), d.ceff > 0 && d.ceff < 500 ? 209610 : 0);
     return b;
 }
 
@@ -542,7 +544,7 @@ TEST(Scdyn, RefusedParameters) {
     };
     const Case cases[] = {
         {{0, 0, 5, -1, 7, 0.4, 8, 0.4}, {305187, 305197, 305185, 305186}, 0},
-        {{6, 0, 1, NAN}, {305189, 305193}, 0},
+        {{6, 0, 1, NAN}, {309615, 305193}, 0},
         {{7, 2, 10, 0.3}, {305198}, 0},     // 0.6 segments per row
         {{7, 1, 10, 995}, {}, 995},         // the store's size
         {{7, 1, 10, 995.5}, {306028}, 0},   // beyond it, though 995 when truncated

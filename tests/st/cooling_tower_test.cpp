@@ -245,10 +245,11 @@ TEST(CoolingTower, AMissingWetBulbIsAWarningOnceThenCounted) {
             for (const float v : b.step(dry)) EXPECT_TRUE(std::isfinite(v));
         }).codes);
     }
-    EXPECT_EQ(codes, (std::vector<Codes>{{205097}, {}, {}}));
+    // Its temperature, below absolute zero, is the frame's to warn of as well.
+    EXPECT_EQ(codes, (std::vector<Codes>{{209611, 205097}, {}, {}}));
     EXPECT_EQ(b.OUT[4], -1e30f);
     EXPECT_EQ(b.IP[10], 3);
     const auto last = messagesOf([&] { b.last(); });
-    ASSERT_EQ(last.codes, Codes{205097});
+    ASSERT_EQ(last.codes, (Codes{205097, 209612}));
     EXPECT_EQ(last.records[0]["i8"], "3");  // every one, the first included
 }

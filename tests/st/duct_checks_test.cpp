@@ -127,8 +127,10 @@ TEST(DuctBlocks, EveryFormStaysFinite) {
                     }
             }
         });
-        // Beside the friction search, only DPPARA's resistances of opposite sign are said.
+        // Beside the friction search, only DPPARA's resistances of opposite sign are said, and
+        // the frame's word on air colder than absolute zero.
         for (int code : m.codes)
-            EXPECT_TRUE(code == 305210 || (f.name == std::string("DPPARA") && code == 205456)) << f.name << " " << code;
+            EXPECT_TRUE(code == 305210 || code == 209611 || (f.name == std::string("DPPARA") && code == 205456))
+                << f.name << " " << code;
     }
 }

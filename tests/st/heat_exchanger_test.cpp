@@ -550,16 +550,17 @@ TEST(Hxc, BypassNoneAndFullEffectiveness) {
 }
 
 // HXS's effectiveness follows from UA and the capacity flows, which its parameters and
-// the pass-through of a stream at rest keep positive: over random states (seeded, UA,
-// heat capacities and flows over twelve decades) it lies within 0 to 1, in every
-// arrangement, and no outlet leaves the two inlets' temperatures.
+// the pass-through of a stream at rest keep positive: over random states (seeded, UA and
+// flows over twelve decades, heat capacities over the range where fluids' lie, so that no
+// state draws a warning) it lies within 0 to 1, in every arrangement, and no outlet leaves
+// the two inlets' temperatures.
 TEST(Hxs, EveryStateKeepsItsEffectivenessWithin0To1) {
     std::mt19937 random(59);
     std::uniform_real_distribution<double> unit(0, 1);
     auto decades = [&](double low, double high) { return float(low * std::pow(high / low, unit(random))); };
     int outside = 0;
     for (int k = 0; k < 600; ++k) {
-        BlockInstance b = hxs({float(k % 3), decades(1e-3, 1e9), decades(100, 5000), decades(100, 5000)});
+        BlockInstance b = hxs({float(k % 3), decades(1e-3, 1e9), decades(500, 5000), decades(500, 5000)});
         const float hot = float(-20 + 120 * unit(random)), cold = float(-20 + 120 * unit(random));
         const std::vector<float>& out = b.step({hot, decades(1e-6, 1e3), cold, decades(1e-6, 1e3)});
         const float low = std::min(hot, cold), high = std::max(hot, cold);

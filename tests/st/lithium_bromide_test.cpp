@@ -326,7 +326,11 @@ TEST(LbwBlock, SubstitutesJustPastTheRanges) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.model) + " " + std::to_string(c.in0) + " " +
                      std::to_string(c.in1));
         const auto [substitute, codes] = once(c.name, {c.model, 99.0f}, c.in0, c.in1);
-        EXPECT_EQ(codes, std::vector<int>{});
+        // Substituted silently, but for a mass fraction outside 0 to 1 (per cent for a
+        // fraction), which the frame warns of.
+        const bool fraction = std::string(c.name) != "LBWX";
+        const bool impossible = fraction && (c.in0 < 0.0f || c.in0 > 1.0f);
+        EXPECT_EQ(codes, impossible ? std::vector<int>{209611} : std::vector<int>{});
         if (c.substituted) {
             EXPECT_EQ(substitute, 99.0f);
             EXPECT_EQ(once(c.name, {c.model, 1e-5f}, c.in0, c.in1).first,

@@ -54,7 +54,8 @@ struct Pipe {
 
 BlockInstance tublod(const Pipe& p) {
     BlockInstance b(block("st0032"), {.inputs = 4, .parameters = p.list()});
-    EXPECT_EQ(b.init(), 0);
+    // A wall lighter than any built (the sweep's stiff states) is warned of, and runs.
+    EXPECT_EQ(b.init(), p.wallDensity > 0 && p.wallDensity < 10 ? 209610 : 0);
     return b;
 }
 

@@ -150,6 +150,8 @@ TEST(HumidAirBlocks, FormsClampsAndCounters) {
         for (float t : {250.0f, NAN, -500.0f}) humh.step({5.0f, t});
         humh.last();
     });
-    EXPECT_EQ(m.codes, std::vector<int>{});
+    // Its own range has no warning; a temperature below absolute zero has the frame's, as
+    // every block's temperature input.
+    EXPECT_EQ(m.codes, (std::vector<int>{209611, 209612}));
     EXPECT_NEAR(humh.OUT[0], -500.0 * 1.006 + 5.0e-3 * (2501.0 - 1.86 * 500.0), 0.01);
 }

@@ -114,14 +114,15 @@ TEST(Pvt, UnsettledTemperaturesAreCountedPerTest) {
     ASSERT_EQ(b.init(), 0);
     Weather w;
     w.gt = 50000, w.vw = 0, w.vgap = 0, w.z = 50;
-    EXPECT_EQ(messagesOf([&] { b.step(w.list()); }).codes, Codes{205098});
-    EXPECT_EQ(b.IP[0], 205098);
+    // No sun gives that: the frame warns of the irradiance first, which the status keeps.
+    EXPECT_EQ(messagesOf([&] { b.step(w.list()); }).codes, (Codes{209611, 205098}));
+    EXPECT_EQ(b.IP[0], 209611);
     EXPECT_EQ(b.IP[10], 3);
     EXPECT_EQ(messagesOf([&] { b.step(w.list()); }).codes, Codes{});
     EXPECT_EQ(b.IP[10], 6);
     for (float v : b.OUT) EXPECT_TRUE(std::isfinite(v));
     const auto summary = messagesOf([&] { b.last(); });
-    ASSERT_EQ(summary.codes, Codes{205062});
+    ASSERT_EQ(summary.codes, (Codes{205062, 209612}));
     EXPECT_EQ(summary.records[0]["i8"], "6");
     b.init();  // a new run counts afresh
     EXPECT_EQ(b.IP[10], 0);
@@ -138,7 +139,8 @@ TEST(Pvt, InitialisationRefusesDivisionsByZero) {
         {{12, -0.01}, {305734}},
         {{12, 0}, {}},
         {{4, 0, 5, 1.01, 11, 1}, {305735, 305735}},
-        {{3, INFINITY, 7, NAN}, {305189, 305189}},
+        {{3, INFINITY, 7, NAN}, {309615, 309615}},
+        {{3, 15, 6, 1.1}, {309615, 309615}},  // an efficiency in per cent, an absorptance above 1
     };
     for (const Case& c : cases) {
         Facade f;

@@ -398,7 +398,8 @@ TEST(Pvtcool, InitialisationRefusesAndWarns) {
         {{0, 1, 1, 3}, {}},  // the PV model is not read by model 1
         {{0, 4.9f, 1, 2, 23, 0, 26, -1}, {305732, 305732}},
         {{0, 3, 1, 1, 23, 0}, {}},
-        {{20, NAN, 29, INFINITY}, {305189, 305189}},
+        {{20, NAN, 29, INFINITY}, {305189, 309615}},
+        {{7, 75, 18, 1.2f}, {309615, 309615}},  // an efficiency in per cent, an emissivity above 1
         {{4, 1e6}, {}},  // at most 100 segments
     };
     for (const Case& c : cases) {

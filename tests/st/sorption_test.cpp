@@ -78,10 +78,11 @@ TEST(Sorb, IsothermAtTheReferenceTemperature) {
         EXPECT_LT(relative(out[referencePressure], kPs40 * phi), 1e-5) << phi;
         EXPECT_FLOAT_EQ(out[minusInverseT], -1 / 298.15f);
     }
-    // At and above saturation the gel is full, below 0 dry.
+    // At and above saturation the gel is full, below 0 dry; a relative humidity outside 0
+    // to 1, which no air has, is warned of and counted besides.
     EXPECT_FLOAT_EQ(quietStep({0}, {1.0f, 25}, kHeld)[loading], kMostLoading);
-    EXPECT_FLOAT_EQ(quietStep({0}, {1.7f, 25}, kHeld)[loading], kMostLoading);
-    EXPECT_EQ(quietStep({0}, {-0.2f, 25})[loading], 0.0f);
+    EXPECT_FLOAT_EQ(quietStep({0}, {1.7f, 25}, {209611, 205443, 205444, 209612})[loading], kMostLoading);
+    EXPECT_EQ(quietStep({0}, {-0.2f, 25}, {209611, 209612})[loading], 0.0f);
 }
 
 TEST(Sorb, BindingHeats) {
@@ -140,7 +141,7 @@ TEST(Sorb, CorrectedMode) {
         float phi, t;
         Codes codes;
     };
-    for (const Case& c : {Case{0.5f, 40, {}}, Case{1.2f, 40, {205443}}, Case{0.1f, 60, {305063}}}) {
+    for (const Case& c : {Case{0.5f, 40, {}}, Case{1.2f, 40, {209611, 205443}}, Case{0.1f, 60, {305063}}}) {
         BlockInstance b = sorb({0.2f, 0, 1}, 2);
         EXPECT_EQ(messagesOf([&] { b.init(), b.step({c.phi, c.t}); }).codes, c.codes) << c.phi << " " << c.t;
     }
@@ -257,7 +258,9 @@ TEST(Sorb, InputsWithoutAResult) {
     for (const auto& c : {std::pair{0.0f, -274.0f}, std::pair{2.0f, 20.0f}}) {
         BlockInstance b = sorb({c.first}, 3);
         b.OUT.assign(b.OUT.size(), 4.0f);
-        EXPECT_EQ(messagesOf([&] { b.init(), b.step({0.5f, c.second, 1.5f}); }).codes, Codes{205442});
+        // Below absolute zero the frame says so first.
+        const Codes codes = c.second < -273.15f ? Codes{209611, 205442} : Codes{205442};
+        EXPECT_EQ(messagesOf([&] { b.init(), b.step({0.5f, c.second, 1.5f}); }).codes, codes);
         EXPECT_EQ(b.OUT, std::vector<float>(b.OUT.size(), 4.0f));
     }
 }

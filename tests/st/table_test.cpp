@@ -151,8 +151,12 @@ TEST(StBlockTable, CallModesThatChangeNothing) {
         vireo_test::BlockInstance b(block(routine), {.inputs = id.maxInputs(), .parameters = parameters});
         b.OUT.assign(b.OUT.size(), 5.0f);
         auto ip = b.IP;
-        const auto m = vireo_test::messagesOf([&] { b.init(); });
+        auto m = vireo_test::messagesOf([&] { b.init(); });
+        // Parameters of 1 lie outside the usual ranges of some (a heat capacity of 1
+        // J/(kg K)): warned of, which leaves the arrays as they are but for the status.
+        std::erase(m.codes, 209610);
         if (m.codes.empty()) {
+            ip[0] = b.IP[0] == 209610 ? 209610 : 0;
             ip[1] = 1, ip[2] = 1, ip[3] = 7, ip[4] = id.maxInputs();  // what the caller sets
             EXPECT_EQ(b.IP, ip);
             EXPECT_EQ(b.OUT, std::vector<float>(b.OUT.size(), 5.0f));
@@ -400,7 +404,9 @@ TEST(StBlockTable, AChangeThatBreaksARuleIsRefusedBeforeTheStep) {
         const auto out = b.OUT;
         const auto state = ownState(b);
         b.changeParameter(c.parameter, c.value);
-        in.back() += 600.0f;  // a later time where the last input is one
+        // A later time where the last input is one; HXEARTH's and TUBLO's are temperatures,
+        // which a degree moves as well.
+        in.back() += c.routine == std::string("st0031") || c.routine == std::string("st0042") ? 1.0f : 600.0f;
         for (int k = 0; k < 2; ++k) {
             const auto m = vireo_test::messagesOf([&] { b.step(in); });
             ASSERT_EQ(m.codes, k == 0 ? std::vector<int>{c.code} : std::vector<int>{});

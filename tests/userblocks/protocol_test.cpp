@@ -102,7 +102,8 @@ TEST(Calendar, DayStepsFrom1800To2300MeetAnIndependentCalendar) {
     for (const CalendarDate& c : kCalendarDates) named[c.julianDay] = {c.year, c.month, c.day, c.dayOfYear};
     const int first = kCalendarYears[0].january1, last = std::end(kCalendarYears)[-1].december31;
     Block cal(ubcalendar, 1, {}, {1800, 1, 1, 12, float(last - first + 1), 24});
-    ASSERT_EQ(cal.init(), 0);
+    // Five centuries are more than a run usually covers: warned of, and run as given.
+    ASSERT_EQ(cal.init(), 209610);
     bool stop = false;
     std::size_t checked = 0;
     for (int day = first; day <= last; ++day) {

@@ -31,6 +31,7 @@ bool parametersHold(BlockView& view, std::span<const Param> table, ParameterHook
     const bool checks = hooks.checks == nullptr || hooks.checks(view.arrays());
     // Ties are stated on values their rules let through.
     const bool ties = !rules || hooks.ties == nullptr || hooks.ties(view.arrays());
+    if (rules && checks && ties) view.weigh(table);
     return rules && checks && ties;
 }
 
@@ -70,7 +71,7 @@ bool mayStep(const BlockIdentity& identity, const BlockArrays& arrays, std::span
         } catch (...) {
             // A message that could not be sent: the change stays refused all the same.
         }
-        slot = holds ? 0 : state::kRefusedByChange;
+        slot = (slot & ~state::kMask) | (holds ? 0 : state::kRefusedByChange);
         if (holds && hooks.takenAtInit != nullptr) {
             try {
                 view.report(frameCode::changeNotTaken, {.text = hooks.takenAtInit});
@@ -86,7 +87,8 @@ bool mayStep(const BlockIdentity& identity, const BlockArrays& arrays, std::span
 
 void keepInitVerdict(const BlockArrays& arrays, bool held) noexcept {
     const bool refused = !held || protocol::severity(arrays.IP[protocol::ipSlot::kStatus]) >= protocol::kError;
-    arrays.IP[protocol::ipSlot::kParameterState] = refused ? parameterState::kRefusedAtInit : 0;
+    int& slot = arrays.IP[protocol::ipSlot::kParameterState];
+    slot = (slot & ~parameterState::kMask) | (refused ? parameterState::kRefusedAtInit : 0);
 }
 
 }  // namespace vireo::block

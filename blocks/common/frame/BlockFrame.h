@@ -57,6 +57,14 @@
 // and why, with `static constexpr const char* kTakesParametersAtInit`: after a change the
 // frame warns that it is not taken.
 //
+// A routine with input rules (Inputs.h, `struct In` with its `rules`) gets its connected
+// inputs held to them before every step, a comparison or two each with the bounds as
+// constants in the code (inputHolds below; a table per name is held through the view's
+// inputsHold): a value that breaks one
+// is warned of at its first occurrence (209611) and counted, and the last call reports
+// the count (209612). The count and the inputs warned of are kept in the parameter slot's
+// higher bits.
+//
 // A routine that takes its parameters in another convention than the routine it hands
 // them to rewrites them once, at initialisation, in `static void rewrite(View& b)`: the
 // frame calls it before the check, so that the parameters are checked as they are used.
@@ -75,8 +83,10 @@
 #include <cmath>
 #include <cstddef>
 #include <exception>
+#include <iterator>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 #define VIREO_BLOCK_EXPORT __attribute__((visibility("default")))
 
@@ -180,6 +190,27 @@ constexpr ParameterHooks hooksOf() {
     return hooks;
 }
 
+// Whether input rule K of a table without forms holds, its bounds constants in the code:
+// a comparison or two. A value that is no finite number fails here and is let through by
+// the cold path, which weighs it as the rule does.
+template <class In, std::size_t K>
+[[gnu::always_inline]] inline bool inputHolds(const BlockView& view) {
+    constexpr InputRule r = In::rules[K];
+    if (!view.connected(r.input)) return true;
+    const float x = view.arrays().IN[r.input];
+    bool held = true;
+    if constexpr (!r.bound.none)
+        held = (r.bound.aboveLow ? x > r.bound.low : x >= r.bound.low) &&
+               (r.bound.belowHigh ? x < r.bound.high : x <= r.bound.high);
+    if constexpr (r.notAbove >= 0)
+        held = held && !(view.connected(r.notAbove) && x > view.arrays().IN[r.notAbove] + r.slack);
+    return held;
+}
+template <class In, std::size_t... K>
+[[gnu::always_inline]] inline bool inputsHold(const BlockView& view, std::index_sequence<K...>) {
+    return (inputHolds<In, K>(view) & ...);
+}
+
 // Inlined into the exported function, so that the seven arrays go straight from the
 // caller's registers into the one view the routine gets: the whole frame costs a view's
 // making, a test of the parameter slot and the call of the routine.
@@ -200,6 +231,11 @@ template <class Routine, const BlockIdentity& Id>
         static_assert(std::is_same_v<typename RoutineView_::Params, Params>,
                       "a routine with a parameter table reads it through its View");
     }
+    using Inputs = typename InputsOf<Routine>::type;
+    constexpr bool kInputRules = !std::is_void_v<Inputs>;
+    if constexpr (kInputRules)
+        static_assert(wellFormedInputs<Inputs>(Id.maxInputs),
+                      "every input rule needs a name, a unit, an input of the block and the slips of its sides");
     constexpr ParameterHooks hooks = hooksOf<Routine, Id>();
     RoutineView_ view(arrays, Id);
     const BlockArrays& a = view.arrays();
@@ -207,10 +243,19 @@ template <class Routine, const BlockIdentity& Id>
     if (callMode == mode::kStep) {
         [[maybe_unused]] bool changed = false;
         if constexpr (kTable)
-            if (a.IP[protocol::ipSlot::kParameterState] != 0) [[unlikely]] {
+            if ((a.IP[protocol::ipSlot::kParameterState] & parameterState::kMask) != 0) [[unlikely]] {
                 changed = (a.IP[protocol::ipSlot::kParameterState] & parameterState::kChanged) != 0;
                 if (!mayStep(Id, a, formParams<Params>(a.IP[protocol::ipSlot::kOpMode]), hooks)) return 0;
             }
+        if constexpr (kInputRules) {
+            if constexpr (requires { Inputs::forms; }) {
+                const std::span<const InputRule> rules = formInputs<Inputs>(a.IP[protocol::ipSlot::kOpMode]);
+                if (!view.inputsHold(rules)) [[unlikely]]
+                    view.warnBrokenInputs(rules);
+            } else if (!inputsHold<Inputs>(view, std::make_index_sequence<std::size(Inputs::rules)>())) [[unlikely]] {
+                view.warnBrokenInputs(Inputs::rules);
+            }
+        }
         if constexpr (requires { Routine::step(view); }) {
             try {
                 if constexpr (requires { Routine::takeChange(view); })
@@ -259,6 +304,8 @@ template <class Routine, const BlockIdentity& Id>
                 if constexpr (kTable) keepInitVerdict(a, held);
             } else {
                 if constexpr (requires { Routine::last(view); }) Routine::last(view);
+                if constexpr (kInputRules)
+                    if (callMode == mode::kLastCall) view.reportBrokenInputs();
             }
         } catch (const std::exception& e) {
             failed(view, e.what());

@@ -77,6 +77,50 @@ bool BlockView::check(std::span<const Param> table) {
     return passed;
 }
 
+bool BlockView::weigh(std::span<const Param> table) {
+    bool usual = true;
+    int first = 0;
+    for (const Param& p : table) {
+        const int last = std::min(first + std::max(p.count, 1), std::max(id_.maxParameters, 0));
+        for (int i = first; i < last && !p.plausible.range.none; ++i)
+            if (!(p.absent.optional && par(i) == 0.0f)) usual = warnImplausible(p, i) && usual;
+        first += std::max(p.count, 1);
+    }
+    return usual;
+}
+
+std::string plainUnit(std::string_view unit) {
+    // The reference's typesetting taken off: m$^3$ is m3, $^\circ$C degC, \% %.
+    std::string plain;
+    for (std::size_t k = 0; k < unit.size(); ++k) {
+        if (unit.substr(k, 5) == "\\circ") {
+            plain += "deg";
+            k += 4;
+        } else if (unit[k] == '\\' && k + 1 < unit.size() && unit[k + 1] == '%') {
+            plain += '%';
+            ++k;
+        } else if (unit[k] != '$' && unit[k] != '^' && unit[k] != '{' && unit[k] != '}') {
+            plain += unit[k];
+        }
+    }
+    return plain == "-" ? std::string() : plain;
+}
+
+bool BlockView::warnImplausible(const Param& p, int i) { return warnImplausible(p, i, par(i)); }
+
+bool BlockView::warnImplausible(const Param& p, int i, float x) {
+    const Plausible& usual = p.plausible;
+    if (usual.holds(x)) return true;
+    const std::string unit = plainUnit(p.unit);
+    report(usual.code.number != 0 ? usual.code : frameCode::implausibleParameter,
+           {.reals = {x, usual.range.low, usual.range.high},
+            .ints = {i + 1},
+            .detail = p.name,
+            .unit = unit,
+            .hint = x < usual.range.low ? usual.below : usual.above});
+    return false;
+}
+
 namespace {
 
 // A rule in words ("a number above 0", "a whole number from 0 to 3"), for the codes whose
@@ -108,6 +152,56 @@ bool BlockView::check(const Rule& r, float x) {
     report(r.code, {.reals = {x, r.low, r.high}, .text = words, .ints = {r.parameter + 1},
                     .detail = r.name != nullptr ? r.name : ""});
     return false;
+}
+
+void BlockView::warnBrokenInputs(std::span<const InputRule> rules) noexcept {
+    namespace state = inputState;
+    int& slot = a_.IP[protocol::ipSlot::kParameterState];
+    for (std::size_t j = 0; j < rules.size(); ++j) {
+        const InputRule& r = rules[j];
+        if (r.input >= inputs_) continue;
+        const bool related = r.notAbove >= 0 && r.notAbove < inputs_;
+        const float x = a_.IN[r.input], other = related ? a_.IN[r.notAbove] : kNoBound;
+        if (!r.broken(x, other)) continue;
+        const int counted = std::min(slot >> state::kCountShift, state::kMostCounted - 1) + 1;
+        slot = (slot & ((1 << state::kCountShift) - 1)) | (counted << state::kCountShift);
+        const int warned = state::warnedBit(static_cast<int>(std::min<std::size_t>(j, state::kWarnedRules - 1)));
+        if ((slot & warned) != 0) continue;
+        slot |= warned;
+        try {
+            const std::string unit = plainUnit(r.unit);
+            const Rule rule{.parameter = 0, .low = r.bound.low, .high = r.bound.high, .aboveLow = r.bound.aboveLow,
+                            .belowHigh = r.bound.belowHigh};
+            const bool outside = !r.bound.none && r.broken(x, kNoBound);
+            std::string words = outside ? ruleWords(rule) : std::string();
+            if (!outside) {
+                // Broken by the input it cannot exceed: the rule names that one and its value.
+                char value[32];
+                std::snprintf(value, sizeof value, "%g", static_cast<double>(other));
+                words = "at most input " + std::to_string(r.notAbove + 1) + ", " + value + (unit.empty() ? "" : " " + unit);
+            }
+            report(frameCode::impossibleInput, {.reals = {x},
+                                                .text = words,
+                                                .ints = {r.input + 1},
+                                                .detail = r.name,
+                                                .unit = unit,
+                                                .hint = outside && x < r.bound.low ? r.below : r.above});
+        } catch (...) {
+            // A warning that could not be sent: the count still tells at the end.
+        }
+    }
+}
+
+void BlockView::reportBrokenInputs() noexcept {
+    int& slot = a_.IP[protocol::ipSlot::kParameterState];
+    const int counted = slot >> inputState::kCountShift;
+    if (counted <= 0) return;
+    slot &= (1 << inputState::kCountShift) - 1;
+    try {
+        report(frameCode::impossibleInputs, {.value = counted});
+    } catch (...) {
+        // Nothing more to say.
+    }
 }
 
 bool BlockView::checkOpMode() {
@@ -175,14 +269,16 @@ void send(const int* ip, std::string_view blockName, int code, const Values& val
                 ints + kProtocolSlots);
     float reals[kReals] = {};
     std::copy_n(values.reals.begin(), std::min<std::size_t>(values.reals.size(), kReals), reals);
-    // Row 0 the message's text, row 1 the block's name, row 2 a second text, in rows of
-    // the block's length.
+    // Row 0 the message's text, row 1 the block's name, row 2 a second text, row 3 a unit,
+    // row 4 a hint, in rows of the block's length.
     const std::size_t row = std::clamp<std::size_t>(rowLength, 1, kRow);
-    char rows[3 * kRow];
+    char rows[5 * kRow];
     std::memset(rows, ' ', sizeof rows);
     values.text.copy(rows, row);
     blockName.copy(rows + row, row);
     values.detail.copy(rows + 2 * row, row);
+    values.unit.copy(rows + 3 * row, row);
+    values.hint.copy(rows + 4 * row, row);
     msg(ints, reals, rows, row);
 }
 

@@ -11,11 +11,14 @@
 #define VIREO_BLOCK_VIEW_H
 
 #include "BlockIdentity.h"
+#include "Inputs.h"
 #include "Messages.h"
 #include "Numbers.h"
 #include "Params.h"
 
+#include <limits>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -137,6 +140,19 @@ public:
     // when all pass. The frame makes this
     // check; a block does not.
     bool check(std::span<const Param> table);
+    // Weighs the parameters against the ranges their rows say they plausibly lie in,
+    // warning of each value outside (Params.h, Plausible); true when none is. The frame
+    // weighs them where every rule, check and tie holds: a block that does not run needs
+    // no word on the values it would have run with.
+    bool weigh(std::span<const Param> table);
+    // Whether parameter i keeps the range its row says it plausibly lies in; a warning
+    // naming it, its value, unit and likely slip where it does not (Params.h, Plausible).
+    // The table's check weighs every row so; a block weighs one it reads only in some
+    // forms (a soil's heat capacity where its source uses it) among its checks.
+    bool warnImplausible(const Param& p, int i);
+    // The same for a quantity the block derives from parameter i and others (a tank's
+    // height over its diameter, the time a run covers), described by the row `derived`.
+    bool warnImplausible(const Param& derived, int i, float value);
     // Checks the parameters against rules at initialisation, reporting every value
     // refused (its rule's code, naming the parameter, the value and the bounds, the rule
     // in words where the code's text shows {s0} and the parameter's name in {s2}); true
@@ -145,6 +161,23 @@ public:
     // The same for one value against one rule, for values that do not come straight from
     // the parameters (a start date taken from the inputs).
     bool check(const Rule& rule, float value);
+
+    // Before a step: whether every connected input keeps its rule (Inputs.h). Inline, a
+    // comparison or two a rule, so that a block's inputs cost next to nothing to hold.
+    bool inputsHold(std::span<const InputRule> rules) const {
+        bool held = true;
+        for (const InputRule& r : rules) {
+            if (r.input >= inputs_) continue;
+            const float other = r.notAbove >= 0 && r.notAbove < inputs_ ? a_.IN[r.notAbove] : kNoBound;
+            held &= !r.broken(a_.IN[r.input], other);
+        }
+        return held;
+    }
+    // Where one does not: the first value that breaks an input's rule is warned of, naming
+    // the input, its value and unit, the rule and the likely slip; every one is counted.
+    [[gnu::cold]] void warnBrokenInputs(std::span<const InputRule> rules) noexcept;
+    // At the last call: the count of them since the last report, if any (209612).
+    void reportBrokenInputs() noexcept;
 
     // At initialisation, for a block that takes its form from the name the model used:
     // an opMode outside the name list is reported (305126); true when it lies inside.
@@ -176,6 +209,8 @@ protected:
     float& sinkF() { return sinkF_ = 0.0f; }
     int& sinkI() { return sinkI_ = 0; }
     double& sinkD() { return sinkD_ = 0.0; }
+
+    static constexpr float kNoBound = std::numeric_limits<float>::infinity();
 
     const BlockIdentity& id_;
     BlockArrays a_;
@@ -305,6 +340,10 @@ public:
         return std::span<double, N>(a_.DP + First, N);
     }
 };
+
+// A unit of a table as a message shows it, the reference's typesetting taken off (m$^3$
+// m3, $^\circ$C degC); none for "-".
+std::string plainUnit(std::string_view unit);
 
 // At initialisation, after the frame's check of the parameter table: whether it refused a
 // value, so that a check built on several parameters is not made on a refused one, and a

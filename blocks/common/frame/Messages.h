@@ -38,6 +38,8 @@ struct Values {
     std::string_view text{};               // {s0}
     std::initializer_list<int> ints{};     // {i10}, {i11}, ... (at most 6)
     std::string_view detail{};             // {s2}: a second text, such as the field a file fault is about
+    std::string_view unit{};               // {s3}: the unit of a value shown
+    std::string_view hint{};               // {s4}: what the value most likely is meant to be
 };
 
 // The status of a call keeps its most severe code; among equals the first stays.
@@ -96,6 +98,12 @@ namespace vireo::block::frameCode {
     /* changes during the run not taken */      \
     X(parameterNotTaken, 209004, "i10 r0 r1 s2") \
     X(changeNotTaken, 209005, "s0")              \
+    /* values that are legal but improbable */  \
+    X(implausibleParameter, 209610, "i10 r0 r1 r2 s2 s3 s4") \
+    X(badFraction, 309615, kNamedRuleFills)      \
+    /* inputs of a step that no physics allows */ \
+    X(impossibleInput, 209611, "i10 r0 s0 s2 s3 s4") \
+    X(impossibleInputs, 209612, "")              \
     /* the files of a run (Files.h) */           \
     X(writtenTwice, 305936, "s0 s2 i10")         \
     X(writesWhatIsRead, 305937, "s0 s2 i10")     \

@@ -15,6 +15,7 @@ namespace vireo::em {
 using block::BlockView;
 using block::IdentifyOnly;
 using block::Rule;
+namespace in = block::input;
 
 // Rows that several tables share: a site, checked by checkSite among the block's checks
 // (in the convention of the name the block was placed under), and the weather generators'
@@ -35,6 +36,11 @@ inline constexpr block::Param seed{"Seed of the random numbers", "-"};
 }  // namespace rows
 
 struct planck_block {  // PLANCK
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            {0, "Wavelength in micrometres", "form 0", block::above(0), block::slip::negative, block::slip::digits},
+            in::kelvin(1, "Temperature")};
+    };
     struct P {
         enum : int { form };
         static constexpr block::Param table[] = {{"Form", "-", block::mode(2), code::badMode}};
@@ -46,6 +52,10 @@ struct planck_block {  // PLANCK
     static void step(View& b);
 };
 struct e0_block {  // E0 GON
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::dayOfYear(0, "Day of the year")};
+    };
     struct P {
         enum : int { formula };
         static constexpr block::Param table[] = {{"Formula", "-", block::mode(2), code::badMode}};
@@ -56,6 +66,10 @@ struct e0_block {  // E0 GON
     static void step(View& b);
 };
 struct et_block {  // ET
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::dayOfYear(0, "Day of the year")};
+    };
     struct P {
         enum : int { fit };
         static constexpr block::Param table[] = {{"Fit", "-", block::mode(6), code::badMode}};
@@ -66,6 +80,13 @@ struct et_block {  // ET
     static void step(View& b);
 };
 struct gtloss_block {  // GTLOSS
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::zenith(4, "Surface tilt"),
+            in::elevation(7, "Sun elevation"),
+            in::zenith(8, "Incidence angle of the beam on the surface"),
+            in::fraction(9, "Soiling loss at normal incidence")};
+    };
     struct P {
         enum : int { model, skyDiffuse, b0, layer1, layer2, layer3, azimuthIntervals, elevationIntervals };
         // The others count only for some models, or with the sky integration: each is
@@ -89,6 +110,12 @@ struct gtloss_block {  // GTLOSS
     static void step(View& b);
 };
 struct sunae_block {  // SUNAE
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::month(1, "Month"),
+            in::dayOfMonth(2, "Day of the month"),
+            in::hourOfDay(3, "Hour of the clock time")};
+    };
     struct P {
         enum : int { series, latitude, longitude, timeZone };
         // The site is checked by checkSite, in the convention it is given in.
@@ -106,11 +133,30 @@ struct sunae_block {  // SUNAE
     static void step(View& b);
 };
 struct inang_block {  // INANGE INANGH
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            {0, "Latitude", "degrees", block::within(-90.0f, 90.0f), block::slip::angleUnit, block::slip::angleUnit},
+            in::zenith(1, "Surface tilt"),
+            // The sun's declination never leaves the tropics.
+            {3, "Declination of the sun", "degrees", block::within(-23.5f, 23.5f), block::slip::angleUnit, block::slip::angleUnit}};
+        static constexpr block::InputRule inangh[] = {in::zenith(1, "Surface tilt"), in::elevation(4, "Sun elevation above the horizon")};
+        static constexpr std::span<const block::InputRule> forms[] = {rules, inangh};
+    };
     using View = block::View<table::em0007>;
     static void init(View& b);
     static void step(View& b);
 };
 struct gh2gt_block {  // GH2GT
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::irradiance(0, "Global irradiance on the horizontal G"),
+            in::diffuse(1, "Diffuse irradiance on the horizontal Dh", 0),
+            in::zenith(2, "Tilt of the surface from the horizontal"),
+            in::fraction(4, "Ground reflectance"),
+            in::month(6, "Month"),
+            in::dayOfMonth(7, "Day of the month"),
+            in::hourOfDay(8, "Hour of the clock time")};
+    };
     struct P {
         enum : int { model, latitude, longitude, timeZone };
         // The site is checked as SUNAE's.
@@ -129,6 +175,13 @@ struct gh2gt_block {  // GH2GT
     static void last(View& b);
 };
 struct g2gdh_block {  // G2GDH
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            {0, "Global irradiance on the horizontal", "W/m$^2$", block::atLeast(-50.0f), block::slip::negative, block::slip::digits},
+            {1, "Extraterrestrial irradiance on the horizontal", "W/m$^2$", block::atLeast(0.0f), block::slip::negative, block::slip::digits},
+            in::airCelsius(3, "Model 7"),
+            in::fraction(4, "Model 7")};
+    };
     struct P {
         enum : int { model };
         static constexpr block::Param table[] = {{"Model", "-", block::mode(8), code::badModel}};
@@ -140,6 +193,11 @@ struct g2gdh_block {  // G2GDH
     static void step(View& b);
 };
 struct g2gdd_block {  // G2GDD
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::irradiation(0, "Daily global irradiation on the horizontal", 1),
+            {1, "Daily extraterrestrial irradiation on the horizontal", "J/m$^2$", block::atLeast(0.0f), block::slip::negative, block::slip::digits}};
+    };
     struct P {
         enum : int { model };
         static constexpr block::Param table[] = {{"Model", "-", block::mode(6), code::badModel}};
@@ -151,6 +209,11 @@ struct g2gdd_block {  // G2GDD
     static void step(View& b);
 };
 struct g2gdm_block {  // G2GDM
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::irradiation(0, "Monthly mean daily global irradiation on the horizontal", 1),
+            {1, "Monthly mean daily extraterrestrial irradiation on the horizontal", "J/m$^2$", block::atLeast(0.0f), block::slip::negative, block::slip::digits}};
+    };
     struct P {
         enum : int { model };
         static constexpr block::Param table[] = {{"Model", "-", block::mode(6), code::badModel}};
@@ -162,6 +225,12 @@ struct g2gdm_block {  // G2GDM
     static void step(View& b);
 };
 struct goh_block {  // GOH
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::month(1, "Month"),
+            in::dayOfMonth(2, "Day of the month"),
+            in::hourOfDay(3, "Hour of the clock time")};
+    };
     struct P {
         enum : int { latitude, longitude, timeZone };
         // The site is checked by checkSite, in the convention it is given in.
@@ -172,6 +241,12 @@ struct goh_block {  // GOH
     static void step(View& b);
 };
 struct gmean_block {  // GMEAN
+    // A month outside 1 to 12 it warns of itself.
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::irradiance(0, "Daily mean of the global irradiance over 24 hours"),
+            in::hourOfDay(2, "Hour of the day in solar time")};
+    };
     struct P {
         enum : int { model, latitude };
         static constexpr block::Param table[] = {{"Model", "-", block::mode(2), code::badMode},
@@ -183,10 +258,22 @@ struct gmean_block {  // GMEAN
     static void step(View& b);
 };
 struct gbn2gbt_block {  // GBN2GBT
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::irradiance(0, "Beam irradiance normal to the sun's rays"),
+            in::elevation(2, "Sun elevation above the horizon"),
+            in::zenith(3, "Tilt of the surface from the horizontal")};
+    };
     using View = block::View<table::em0019>;
     static void step(View& b);
 };
 struct sunaea_block {  // SUNAEA
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::month(1, "Month"),
+            in::dayOfMonth(2, "Day of the month"),
+            in::hourOfDay(3, "Hour of the clock time")};
+    };
     struct P {
         enum : int { series, latitude, longitude, timeZone, interval, subSteps };
         // The site is checked as SUNAE's.
@@ -195,7 +282,9 @@ struct sunaea_block {  // SUNAEA
             {"Latitude", "degrees"},
             {"Longitude", "degrees"},
             {"Time zone", "h"},
-            {"Length of the averaging interval", "min"},
+            // A day's mean is the longest a sun position is averaged over.
+            block::plausible(block::usually(0.0f, 1440.0f, block::slip::negative, block::slip::secondsForMinutes),
+                             {"Length of the averaging interval", "min"}),
             // Computed in every step: a mistyped count must not stall the run.
             {"Number of sub-steps over the interval", "-", block::whole(0, 100000), code::badSubSteps},
         };
@@ -217,6 +306,10 @@ struct disgr_block {  // DISGR
     static void step(View& b);
 };
 struct betamax_block {  // BETAMAX SHADF
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::elevation(1, "Sun elevation")};
+    };
     struct P {
         enum : int { distance, width, angle };
         // The width against the distance is checked by hand, as a pair.
@@ -232,6 +325,10 @@ struct betamax_block {  // BETAMAX SHADF
     static void step(View& b);
 };
 struct betaopt_block {  // BETAOPT
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::elevation(1, "Sun elevation")};
+    };
     using View = block::View<table::em0032>;
     static void init(View& b);
     static void step(View& b);
@@ -249,6 +346,10 @@ struct betgam_block {  // BETGAM
     static void step(View& b);
 };
 struct phiopt_block {  // PHIOPT
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::elevation(1, "Sun elevation")};
+    };
     struct P {
         enum : int { tilt, azimuthOffset, horizontalAzimuth, lower, upper };
         static constexpr block::Param table[] = {
@@ -268,6 +369,10 @@ struct phiopt_block {  // PHIOPT
     static void last(View& b);
 };
 struct dincli_block {  // DINCLI
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::month(0, "Month")};
+    };
     using View = block::View<table::em0039>;
     static void step(View& b);
 };
@@ -283,6 +388,10 @@ struct phi2psi_block {  // PHI2PSI PSI2PHI
 };
 
 struct tsky_block {  // TSKY
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::airCelsius(0, "Air temperature $T_a$")};
+    };
     struct P {
         enum : int { model };
         static constexpr block::Param table[] = {{"Model", "-", block::mode(2), code::badMode}};
@@ -293,10 +402,18 @@ struct tsky_block {  // TSKY
     static void step(View& b);
 };
 struct atm1976_block {  // ATM1976
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            {0, "Geometric altitude z", "km", block::within(-5.0f, 100.0f), block::slip::digits, "given in m instead of km"}};
+    };
     using View = block::View<table::em0024>;
     static void step(View& b);
 };
 struct am_block {  // AM
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::zenith(0, "Sun zenith angle $\\theta_z$")};
+    };
     struct P {
         enum : int { model };
         static constexpr block::Param table[] = {{"Model", "-", block::mode(3), code::outOfRange}};
@@ -307,6 +424,11 @@ struct am_block {  // AM
     static void step(View& b);
 };
 struct skyo_block {  // SKYO SKYIO SKYIM SKYIC SKYC
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::elevation(2, "Elevation of the point of the sky"),
+            in::elevation(4, "Elevation of the sun")};
+    };
     using View = block::View<table::em0027>;
     static void init(View& b);
     static void step(View& b);
@@ -317,16 +439,33 @@ struct skyall_block {  // SKYALL
     static void step(View& b);
 };
 struct kn_block {  // KN
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::irradiance(0, "Global irradiance on the horizontal G"),
+            in::diffuse(1, "Diffuse irradiance on the horizontal $D_h$", 0),
+            in::elevation(2, "Sun elevation $\\alpha$")};
+    };
     using View = block::View<table::em0030>;
     static void init(View& b);
     static void step(View& b);
 };
 struct sedes3_block {  // SEDES3
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            {0, "Wavelength", "$\\mu$m", block::above(0), block::slip::negative, block::slip::digits},
+            in::irradiance(1, "Global irradiance on the horizontal"),
+            // A diffuse irradiance above the global it warns of itself, hour by hour.
+            in::irradiance(2, "Diffuse irradiance on the horizontal"),
+            in::airCelsius(3, "Dew point"),
+            in::dayOfYear(4, "Day of the year", "-"),
+            in::hourOfDay(5, "Hour of the day in solar time at the end of the hour")};
+    };
     struct P {
         enum : int { latitude, longitude, timeZone, elevation, tilt };
         static constexpr bool kSiteCountsEast = true;  // checked by checkSite as given
         static constexpr block::Param table[] = {
-            rows::latitude, rows::longitude, rows::timeZone, {"Elevation of the site", "m"},
+            rows::latitude, rows::longitude, rows::timeZone,
+            block::plausible(block::usual::siteElevation, {"Elevation of the site", "m"}),
             {"Tilt of the surface", "degrees", block::within(0, 180), code::outOfRange},
         };
     };
@@ -337,10 +476,19 @@ struct sedes3_block {  // SEDES3
     static void step(View& b);
 };
 struct tdew_block {  // TDEW
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::airCelsius(0, "Air temperature $T_a$"),
+            in::fraction(1, "Relative humidity $\\varphi$")};
+    };
     using View = block::View<table::em0034>;
     static void step(View& b);
 };
 struct cowv_block {  // COWV
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::airCelsius(0, "Dew point $T_d$")};
+    };
     struct P {
         enum : int { correlation };
         static constexpr block::Param table[] = {{"Correlation", "-", block::mode(5), code::outOfRange}};
@@ -351,6 +499,10 @@ struct cowv_block {  // COWV
     static void step(View& b);
 };
 struct tauw_block {  // TAUW
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            {1, "Precipitable water", "cm", block::within(0.0f, 15.0f), block::slip::negative, "given in mm instead of cm"}};
+    };
     struct P {
         enum : int { model };
         static constexpr block::Param table[] = {{"Model", "-", block::whole(-1, 1), code::outOfRange}};
@@ -366,7 +518,8 @@ struct genv_block {  // GENV
     struct P {
         enum : int { speeds, spectrum, factor, cubes };
         static constexpr block::Param table[] = {
-            block::ranged(96, {"Mean wind speeds", "m/s", block::atLeast(0), code::genvNegativeSpeed}),
+            block::ranged(96, block::plausible(block::usual::meanWindSpeed, {"Mean wind speeds", "m/s", block::atLeast(0),
+                                                                             code::genvNegativeSpeed})),
             block::ranged(kBins, {"Spectrum values of the frequency bins 1 to 39", "-", block::atLeast(0),
                                   code::genvNegativeSpectrum}),
             {"Factor on the twelve mean cubes that follow", "-", block::atLeast(0), code::genvNegativeCube},
@@ -405,11 +558,23 @@ struct tsoil_block {  // TSOIL
     static void step(View& b);
 };
 struct tmean_block {  // TMEAN
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::airCelsius(0, "Mean air temperature of the day"),
+            in::fraction(1, "Clearness index of the day"),
+            in::hourOfDay(2, "Hour of the day")};
+    };
     using View = block::View<table::em0014>;
     static void init(View& b);
     static void step(View& b);
 };
 struct geng_block {  // GENG
+    // A month, day or hour the calendar does not have stops the run with the block's own
+    // error.
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::irradiance(0, "Monthly mean of the global horizontal irradiance over all hours of the month")};
+    };
     struct P {
         enum : int { latitude, longitude, timeZone, varianceFactor, yearFactor, lag1, lag2, seed };
         static constexpr block::Param table[] = {rows::latitude, rows::longitude,  rows::timeZone, rows::varianceFactor,
@@ -422,6 +587,12 @@ struct geng_block {  // GENG
     static void step(View& b);
 };
 struct gengd_block {  // GENGD
+    // A month, day or hour the calendar does not have stops the run with the block's own
+    // error.
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::irradiance(0, "Monthly mean of the global horizontal irradiance over all hours of the month")};
+    };
     struct P {
         enum : int { method, latitude, longitude, timeZone, varianceFactor, yearFactor, lag1, lag2, seed };
         static constexpr block::Param table[] = {
@@ -437,6 +608,12 @@ struct gengd_block {  // GENGD
     static void step(View& b);
 };
 struct gengh_block {  // GENGH
+    // A month, day or hour the calendar does not have stops the run with the block's own
+    // error.
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::irradiance(0, "Mean global horizontal irradiance of the day over 24 hours")};
+    };
     struct P {
         enum : int { latitude, longitude, timeZone, seed };
         static constexpr block::Param table[] = {rows::latitude, rows::longitude, rows::timeZone, rows::seed};
@@ -448,6 +625,15 @@ struct gengh_block {  // GENGH
     static void last(View& b);
 };
 struct gengt_block {  // GENGT
+    // A month, day or hour the calendar does not have stops the run with the block's own
+    // error; a monthly humidity outside 0 to 1 the block warns of itself (205790).
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::irradiance(0, "Monthly mean of the global horizontal irradiance over all hours of the month"),
+            in::airCelsius(1, "Monthly mean of the air temperature"),
+            in::airCelsius(2, "Monthly mean of the daily minimum temperature"),
+            in::airCelsius(3, "Monthly mean of the daily maximum temperature")};
+    };
     struct P {
         enum : int { latitude, longitude, timeZone, varianceFactor, yearFactor, lag1, lag2, seed, tolerance, repeats };
         static constexpr block::Param table[] = {
@@ -469,6 +655,12 @@ struct gengt_block {  // GENGT
     static void step(View& b);
 };
 struct moonae2_block {  // MOONAE2
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::month(1, "Month"),
+            in::dayOfMonth(2, "Day of the month"),
+            in::hourOfDay(3, "Hour of the clock time")};
+    };
     struct P {
         enum : int { latitude, longitude, timeZone };
         static constexpr bool kSiteCountsEast = true;  // checked by checkSite as given

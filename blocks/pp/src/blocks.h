@@ -16,7 +16,10 @@ namespace vireo::pp {
 
 using block::BlockView;
 using block::IdentifyOnly;
+using block::plausible;
 using block::Rule;
+namespace usual = block::usual;
+namespace in = block::input;
 
 inline constexpr float kLargest = std::numeric_limits<float>::max();
 
@@ -29,6 +32,10 @@ inline constexpr block::Bound kIterations = block::within(0.0f, kMostIterations)
 inline constexpr block::Bound kLoss = block::atLeast(0.0f);
 
 struct track_block {  // TRACK
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::elevation(1, "Sun elevation")};
+    };
     struct P {
         enum : int { mode, lowestElevation, lowestAzimuth, highestAzimuth, azimuthPower, elevationPower, stow, stowElevation };
         static constexpr block::Param table[] = {
@@ -46,14 +53,20 @@ struct track_block {  // TRACK
     static void step(View& b);
 };
 struct trough_block {  // TROUGH
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::irradiance(0, "Direct irradiance"),
+            in::zenith(3, "Collector tilt"),
+            in::elevation(5, "Sun elevation")};
+    };
     struct P {
         enum : int { apertureArea, apertureWidth, receiverArea, unused, efficiency, rimAngle };
         static constexpr block::Param table[] = {
-            {"Aperture area", "m2", block::above(0), code::badSize},
-            {"Aperture width", "m", block::above(0), code::badSize},
-            {"Receiver area", "m2", block::above(0), code::badSize},
+            plausible(usual::surfaceArea, {"Aperture area", "m2", block::above(0), code::badSize}),
+            plausible(usual::moduleLength, {"Aperture width", "m", block::above(0), code::badSize}),
+            plausible(usual::surfaceArea, {"Receiver area", "m2", block::above(0), code::badSize}),
             {"Not used", "-"},
-            {"Optical efficiency", "-"},
+            {"Optical efficiency", "-", block::fraction(), block::frameCode::badFraction},
             // Towards 0 a parabola's focal length grows without bound; outside 180 it turns negative.
             {"Rim angle", "degrees", {.low = 0.0f, .high = 180.0f, .aboveLow = true, .belowHigh = true}, code::badRimAngle},
         };
@@ -62,17 +75,25 @@ struct trough_block {  // TROUGH
     static void step(View& b);
 };
 struct receiv_block {  // RECEIV
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(1, "Inlet temperature"),
+            in::massFlow(2, "Mass flow"),
+            in::airCelsius(3, "Ambient temperature")};
+    };
     struct P {
         enum : int { area, cp, lossCoefficient, emittance, efficiency1, efficiency2, iterations, capacity, coupling };
         static constexpr block::Param table[] = {
-            {"Receiver area", "m2", block::above(0), code::badSize},
-            {"Specific heat of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity},
+            plausible(usual::surfaceArea, {"Receiver area", "m2", block::above(0), code::badSize}),
+            plausible(usual::fluidSpecificHeat,
+                      {"Specific heat of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity}),
             // Negative, either would make the receiver gain the more the hotter it is, with no
             // temperature where it stops.
             {"Linear heat-loss coefficient", "W/(m2 K)", kLoss, code::badLossCoefficient},
-            {"Emittance", "-", block::atLeast(0.0f), code::badEmittance},
-            {"First efficiency factor", "-"},
-            {"Second efficiency factor", "-"},
+            // No surface emits more than a black body.
+            {"Emittance", "-", block::fraction(), code::badEmittance},
+            {"First efficiency factor", "-", block::fraction(), block::frameCode::badFraction},
+            {"Second efficiency factor", "-", block::fraction(), block::frameCode::badFraction},
             {"Number of iterations per step", "-", kIterations, code::badIterations},
             {"Heat capacity of the thermal mass", "J/K", block::above(0), code::badHeatCapacity},
             {"Heat-transfer coefficient between fluid and mass", "W/(m2 K)", kLoss, code::badLossCoefficient},
@@ -83,6 +104,11 @@ struct receiv_block {  // RECEIV
     static void step(View& b);
 };
 struct shade_block {  // SHADE
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::zenith(2, "Collector tilt"),
+            in::elevation(4, "Sun elevation")};
+    };
     struct P {
         enum : int { distance, width, length };
         static constexpr block::Param table[] = {
@@ -95,37 +121,64 @@ struct shade_block {  // SHADE
     static void step(View& b);
 };
 struct pipe_block {  // PIPE
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Inlet temperature"),
+            in::massFlow(1, "Mass flow"),
+            in::airCelsius(2, "Ambient temperature")};
+    };
     struct P {
         enum : int { diameter, length, lossCoefficient, cp };
         static constexpr block::Param table[] = {
-            {"Pipe diameter", "m", block::above(0), code::badSize},
-            {"Pipe length", "m", block::above(0), code::badSize},
+            plausible(usual::pipeDiameter, {"Pipe diameter", "m", block::above(0), code::badSize}),
+            plausible(usual::pipeLength, {"Pipe length", "m", block::above(0), code::badSize}),
             {"Heat-loss coefficient of the pipe surface", "W/(m2 K)", kLoss, code::badLossCoefficient},
-            {"Specific heat of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity},
+            // Once a heat-capacity rate in W/K, which models written then still give (the
+            // examples' 300): warned of with the code its users know.
+            plausible({block::within(500.0f, 20000.0f), block::slip::kiloJoules,
+                       "a heat-capacity rate in W/K instead of the specific heat", false, code::unusualSpecificHeat},
+                      {"Specific heat of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity}),
         };
     };
     using View = block::View<table::pp0005, P>;
-    static bool tiesHold(View& b);
     static void step(View& b);
 };
 struct fldiv_block {  // FLDIV
+    // Its fraction is not limited to 0 to 1, nor the flows to 0 or above: models draw one
+    // stream from another with them (the trough plant's oil held back).
+    struct In {
+        static constexpr block::InputRule rules[] = {in::celsius(0, "Temperature")};
+    };
     using View = block::View<table::pp0006>;
     static void step(View& b);
 };
 struct tpiece_block {  // TPIECE
+    // A negative flow is a stream taken away, as FLDIV's fractions beyond 0 to 1 make them.
+    struct In {
+        static constexpr block::InputRule rules[] = {in::celsius(0, "Temperature of the first stream"),
+                                                     in::celsius(2, "Temperature of the second stream")};
+    };
     using View = block::View<table::pp0007>;
     static void step(View& b);
 };
 struct tcstor_block {  // TCSTOR
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Charging inlet temperature"),
+            in::massFlow(1, "Charging mass flow"),
+            in::celsius(2, "Discharging inlet temperature"),
+            in::massFlow(3, "Discharging mass flow"),
+            in::airCelsius(4, "Ambient temperature")};
+    };
     struct P {
         enum : int { volume, nodes, diameter, cp, density, wallLoss, iterations, reference };
         static constexpr block::Param table[] = {
-            {"Tank volume", "m3", block::above(0), code::badSize},
+            plausible(usual::tankVolume, {"Tank volume", "m3", block::above(0), code::badSize}),
             // Its whole part is the count: 1 to 200.
             {"Number of nodes", "-", {.low = 1.0f, .high = 201.0f, .belowHigh = true}, code::badNodeCount},
-            {"Tank diameter", "m", block::above(0), code::badSize},
-            {"Specific heat", "J/(kg K)", block::above(0), code::badHeatCapacity},
-            {"Density", "kg/m3", block::above(0), code::badHeatCapacity},
+            plausible(usual::tankDiameter, {"Tank diameter", "m", block::above(0), code::badSize}),
+            plausible(usual::fluidSpecificHeat, {"Specific heat", "J/(kg K)", block::above(0), code::badHeatCapacity}),
+            plausible(usual::liquidDensity, {"Density", "kg/m3", block::above(0), code::badHeatCapacity}),
             {"Heat-loss coefficient of the wall", "W/(m2 K)", kLoss, code::badLossCoefficient},
             {"Iterations per sub-step", "-", kIterations, code::badIterations},
             {"Reference and initial temperature", "degC"},
@@ -137,13 +190,21 @@ struct tcstor_block {  // TCSTOR
     static void step(View& b);
 };
 struct pfstor_block {  // PFSTOR
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Charging inlet temperature"),
+            in::massFlow(1, "Charging mass flow"),
+            in::celsius(2, "Discharging inlet temperature"),
+            in::massFlow(3, "Discharging mass flow"),
+            in::airCelsius(4, "Ambient temperature")};
+    };
     struct P {
         enum : int { volume, diameter, cp, density, wallLoss, reference, start, conductivity };
         static constexpr block::Param table[] = {
-            {"Tank volume", "m3", block::above(0), code::badSize},
-            {"Tank diameter", "m", block::above(0), code::badSize},
-            {"Specific heat", "J/(kg K)", block::above(0), code::badHeatCapacity},
-            {"Density", "kg/m3", block::above(0), code::badHeatCapacity},
+            plausible(usual::tankVolume, {"Tank volume", "m3", block::above(0), code::badSize}),
+            plausible(usual::tankDiameter, {"Tank diameter", "m", block::above(0), code::badSize}),
+            plausible(usual::fluidSpecificHeat, {"Specific heat", "J/(kg K)", block::above(0), code::badHeatCapacity}),
+            plausible(usual::liquidDensity, {"Density", "kg/m3", block::above(0), code::badHeatCapacity}),
             {"Heat-loss coefficient of the wall", "W/(m2 K)", kLoss, code::badLossCoefficient},
             {"Reference temperature", "degC"},
             // Left out, the reference temperature stands in for it: the block reads that.
@@ -157,14 +218,20 @@ struct pfstor_block {  // PFSTOR
     static void step(View& b);
 };
 struct cntrl_block {  // CNTRL
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::massFlow(0, "Mass flow of the last pass"),
+            in::celsius(1, "Field outlet temperature"),
+            in::celsius(2, "Field inlet temperature")};
+    };
     struct P {
         enum : int { target, firstFlow, tolerance, lowestFlow, highestFlow, passes };
         static constexpr block::Param table[] = {
             {"Target outlet temperature", "degC"},
-            {"Mass flow of the first pass of a time step", "kg/s"},
+            plausible(usual::plantFlow, {"Mass flow of the first pass of a time step", "kg/s"}),
             {"Tolerance of the outlet temperature", "K"},
-            {"Lowest mass flow", "kg/s"},
-            {"Highest mass flow", "kg/s"},
+            plausible(usual::plantFlow, {"Lowest mass flow", "kg/s"}),
+            plausible(usual::plantFlow, {"Highest mass flow", "kg/s"}),
             {"Largest number of passes", "-", block::within(0.0f, 100000.0f), code::badPassLimit, block::orDefault(20.0f)},
         };
     };
@@ -173,29 +240,55 @@ struct cntrl_block {  // CNTRL
     static void step(View& b);
 };
 struct tf2tc_block {  // TF2TC
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            {0, "Temperature", "degF", block::atLeast(-459.67f), block::slip::belowAbsoluteZero, block::slip::digits}};
+    };
     using View = block::View<table::pp0011>;
     static void step(View& b);
 };
 struct tc2tf_block {  // TC2TF
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Temperature")};
+    };
     using View = block::View<table::pp0012>;
     static void step(View& b);
 };
 struct steam_block {  // STEAM
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Temperature"),
+            in::pressure(1, "Pressure")};
+    };
     using View = block::View<table::pp0013>;
     static void step(View& b);
 };
 struct evaph_block {  // EVAPH
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::pressure(0, "Pressure")};
+    };
     using View = block::View<table::pp0014>;
     static void step(View& b);
 };
 struct hxch_block {  // HXCH
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Side-1 inlet temperature"),
+            in::massFlow(1, "Side-1 mass flow"),
+            in::pressure(2, "Side-1 pressure"),
+            in::celsius(3, "Side-2 inlet temperature"),
+            in::massFlow(4, "Side-2 mass flow"),
+            in::pressure(5, "Side-2 pressure")};
+    };
     struct P {
         enum : int { model, transferCoefficient, area, medium1, t1a, cp1a, t1b, cp1b, medium2, t2a, cp2a, t2b, cp2b, passes };
         static constexpr block::Param table[] = {
             // The bounds that depend on the model and on each side's medium are the block's ties.
             {"Model", "-", block::mode(2), code::badModel},
             {"Heat-transfer coefficient", "W/(m2 K)", kLoss, code::badLossCoefficient},
-            {"Heat-transfer area", "m2", block::above(0), code::badSize},
+            plausible(usual::surfaceArea, {"Heat-transfer area", "m2", block::above(0), code::badSize}),
             {"Side-1 medium", "-"},
             {"Side-1 oil", "degC"},
             {"Side-1 oil", "J/(kg K)"},
@@ -215,25 +308,37 @@ struct hxch_block {  // HXCH
     static void last(View& b);
 };
 struct sturb_block {  // STURB
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::massFlow(0, "Mass flow"),
+            in::celsius(1, "Inlet temperature"),
+            in::pressure(2, "Inlet pressure")};
+    };
     struct P {
         enum : int { designFlow, designInlet, designOutlet, efficiency };
         static constexpr block::Param table[] = {
-            {"Design mass flow", "kg/s", block::above(0), code::badDesignFlow},
-            {"Design inlet pressure", "Pa"},
-            {"Design outlet pressure", "Pa"},
-            // Below 0 the stage heated its steam as it expanded; above 1 its work stops at
-            // the isentropic drop.
-            {"Efficiency factor", "-", block::atLeast(0), code::badEfficiencyFactor},
+            plausible(usual::designFlow, {"Design mass flow", "kg/s", block::above(0), code::badDesignFlow}),
+            plausible(usual::steamPressure, {"Design inlet pressure", "Pa"}),
+            plausible(usual::steamPressure, {"Design outlet pressure", "Pa"}),
+            // Below 0 the stage heated its steam as it expanded; at 1 the expansion is
+            // isentropic, and no stage does better.
+            {"Efficiency factor", "-", block::fraction(), code::badEfficiencyFactor},
         };
     };
     using View = block::View<table::pp0016, P>;
     static void step(View& b);
 };
 struct pcsstu_block {  // PCSSTU
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Supply temperature"),
+            in::massFlow(1, "Mass flow"),
+            in::celsius(3, "Return temperature")};
+    };
     struct P {
         enum : int { cp, coldEnergy, decayAmplitude, decayLinear, decayQuadratic };
         static constexpr block::Param table[] = {
-            {"Specific heat of the fluid", "J/(kg K)"},
+            plausible(usual::fluidSpecificHeat, {"Specific heat of the fluid", "J/(kg K)"}),
             {"Start-up energy of a cold power block", "J"},
             {"Amplitude of its decay", "J"},
             {"Linear decay coefficient over the time off", "1/s"},
@@ -244,6 +349,10 @@ struct pcsstu_block {  // PCSSTU
     static void step(View& b);
 };
 struct pcntrl_block {  // PCNTRL
+    struct In {
+        static constexpr block::InputRule rules[] = {
+            in::celsius(0, "Control temperature")};
+    };
     struct P {
         enum : int { before, on, onThreshold, offThreshold, lowestInput };
         static constexpr block::Param table[] = {
@@ -287,6 +396,12 @@ inline bool tankFits(BlockView& b, int volumeParameter, float volume, float dens
     b.report(code::tankTooLarge, {.reals = {static_cast<float>(mass), static_cast<float>(capacity)},
                                   .ints = {volumeParameter + 1}});
     return false;
+}
+
+// A volume in litres beside a diameter in m keeps each row's range: only the shape they
+// make together tells it. A warning: the tank is built as given.
+inline void warnTankShape(BlockView& b, int volumeParameter, float volume, float diameter) {
+    b.warnImplausible(usual::tankShape, volumeParameter, usual::heightOverDiameter(volume, diameter));
 }
 
 }  // namespace vireo::pp

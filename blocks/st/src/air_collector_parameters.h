@@ -33,27 +33,34 @@ template <std::size_t N = 0>
 constexpr std::array<block::Param, Parameters::count + N> buildTable(const char* finThickness,
                                                                      const std::array<block::Param, N>& more = {}) {
     using block::above;
+    using block::plausible;
+    namespace usual = block::usual;
     constexpr block::Bound kCount = block::whole(1, FLT_MAX);
     constexpr block::Bound kFraction = block::within(0, 1);
+    // A collector along its flow from the shortest the correlation averages to 10 m (its
+    // rows in series may reach 99.9 m).
+    constexpr block::Plausible kLength = block::usually(kShortest, 10.0f, block::slip::digits, block::slip::millimetres);
     const std::array<block::Param, Parameters::count> shared = {{
         {"Collectors in series", "-", kCount, code::badCollectorCount},
         {"Rows in parallel", "-", kCount, code::badCollectorCount},
         {"Tilt", "degrees", block::atLeast(0), code::badAngle},
-        {"Collector length along the flow", "m", above(kShortest), code::collectorTooShort},
-        {"Collector width", "m", above(0), code::badCollectorSize},
-        {"Height of the air channels and the fins", "m", above(0), code::badAirChannel},
-        {"Width of one air channel", "m", above(0), code::badAirChannel},
+        plausible(kLength, {"Collector length along the flow", "m", above(kShortest), code::collectorTooShort}),
+        plausible(usual::moduleLength, {"Collector width", "m", above(0), code::badCollectorSize}),
+        plausible(usual::channelSize, {"Height of the air channels and the fins", "m", above(0), code::badAirChannel}),
+        plausible(usual::channelSize, {"Width of one air channel", "m", above(0), code::badAirChannel}),
         {"Channels per collector", "-", kCount, code::badAirChannel},
-        {finThickness, "m", above(0), code::badAirChannel},
-        {"Transmittance-absorptance product", "-", above(0), code::badTauAlpha},
-        {"Insulation thickness", "m", block::atLeast(0), code::badInsulationThickness},
+        plausible(usual::sheetThickness, {finThickness, "m", above(0), code::badAirChannel}),
+        // No cover lets through, and no absorber takes up, more than falls on it.
+        {"Transmittance-absorptance product", "-", {.low = 0, .high = 1, .aboveLow = true}, code::badTauAlpha},
+        block::plausibleOrNone(usual::insulationThickness,
+                               {"Insulation thickness", "m", block::atLeast(0), code::badInsulationThickness}),
         {"Insulation conductivity", "W/(m K)", above(0), code::badThermalConductivity},
         {"Conductivity of absorber and fins", "W/(m K)", above(0), code::badThermalConductivity},
         {"Cover emissivity", "-", kFraction, code::badEmissivity},
         {"Absorber emissivity on the cover side", "-", kFraction, code::badEmissivity},
         {"Absorber emissivity on the channel side", "-", kFraction, code::badEmissivity},
         {"Back-plate emissivity", "-", kFraction, code::badEmissivity},
-        {"Width of the gap between absorber and cover", "m", above(0), code::badSize},
+        plausible(usual::channelSize, {"Width of the gap between absorber and cover", "m", above(0), code::badSize}),
     }};
     std::array<block::Param, Parameters::count + N> all{};
     std::copy(shared.begin(), shared.end(), all.begin());

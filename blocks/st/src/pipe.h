@@ -15,8 +15,9 @@ inline constexpr block::Param kCommon[] = {
     {"Heat-loss coefficient per metre of pipe", "W/(m K)", block::atLeast(0), code::badLossCoefficient},
     // Below -100 % the pipe would gain heat from a colder ambient.
     {"Additional heat loss in percent of the coefficient", "\\%", block::atLeast(-100), code::badLossSurcharge},
-    {"Specific heat capacity of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity},
-    {"Length of the pipe", "m", block::above(0), code::badPipeLength},
+    block::plausible(block::usual::fluidSpecificHeat,
+                     {"Specific heat capacity of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity}),
+    block::plausible(block::usual::pipeLength, {"Length of the pipe", "m", block::above(0), code::badPipeLength}),
 };
 
 struct Common {

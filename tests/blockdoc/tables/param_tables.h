@@ -5,6 +5,7 @@
 #define VIREO_TEST_PARAM_TABLES_H
 
 #include "BlockIdentity.h"
+#include "Inputs.h"
 #include "Params.h"
 
 #include <iterator>
@@ -35,6 +36,28 @@ void addParamTable(std::vector<ParamTable>& tables, const vireo::block::BlockIde
         tables.push_back({id.routine, id.names, std::span<const vireo::block::Param>(P::table), id.maxInputs,
                           id.outputCount, id.maxParameters});
         if constexpr (requires { P::forms; }) tables.back().forms.assign(std::begin(P::forms), std::end(P::forms));
+    }
+}
+
+// The input rules of every block that declares them, gathered the same way.
+struct InputTable {
+    std::string routine;
+    std::string names;
+    std::span<const vireo::block::InputRule> rules;
+    int maxInputs;
+    std::vector<std::span<const vireo::block::InputRule>> forms{};  // one table per name, where the names differ
+};
+
+std::vector<InputTable> emInputTables();
+std::vector<InputTable> stInputTables();
+std::vector<InputTable> ppInputTables();
+
+template <class Routine>
+void addInputTable(std::vector<InputTable>& tables, const vireo::block::BlockIdentity& id) {
+    using In = typename vireo::block::InputsOf<Routine>::type;
+    if constexpr (!std::is_void_v<In>) {
+        tables.push_back({id.routine, id.names, std::span<const vireo::block::InputRule>(In::rules), id.maxInputs});
+        if constexpr (requires { In::forms; }) tables.back().forms.assign(std::begin(In::forms), std::end(In::forms));
     }
 }
 

@@ -11,7 +11,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Month, 1 to 12, rounded to the nearest whole month (-)
+//#IN[0] Month, 1 to 12, rounded to the nearest whole month (-); a value outside 1 to 12 is warned of
 //#Outputs
 //#OUT[0] Monthly mean ambient temperature ($^\circ$C)
 //#OUT[1] Monthly mean irradiance on a vertical surface facing north (W/m$^2$)

@@ -52,7 +52,9 @@
 // the number of header records, take effect at initialisation only: a change of them
 // during the run is warned about and not taken, and the checks after it are those of the
 // source the block goes on with. A data file that is a folder, a named pipe or a device
-// is refused at initialisation.
+// is refused at initialisation. Density times specific heat capacity outside 300 000
+// to 6 000 000 J/(m$^3$ K), where soils lie, is warned of (a density in g/cm$^3$, a heat
+// capacity in kJ/(kg K)), unless 0.
 //#end
 #include "blocks.h"
 
@@ -117,6 +119,13 @@ using P = tsoil_block::P;
 // The rules of the parameters that count only for one source, and of the heat capacity
 // per volume, which the density and the heat capacity give together.
 constexpr Rule kHeatCapacity{.parameter = P::density, .low = 0.0f, .high = FLT_MAX, .code = code::tsoilBadHeatCapacity};
+// Only the product counts: soils hold from about 0.5 MJ (dry peat) to 4 MJ (wet clay, near
+// water's 4.2) per m3 and kelvin; a density in g/cm3 or a heat capacity in kJ/(kg K) makes it
+// a thousand times smaller.
+constexpr block::Param kPerVolume{
+    "Density of the soil times its specific heat capacity", "J/(m3 K)", block::any(), {}, {}, 1,
+    {block::within(3.0e5f, 6.0e6f), "the density given in g/cm3 or the heat capacity in kJ/(kg K)",
+     block::slip::digits, true}};
 constexpr Rule kSourceParameters[] = {
     {.parameter = P::mean, .low = -FLT_MAX, .high = FLT_MAX, .code = code::tsoilNotANumber},
     {.parameter = P::maximum, .low = -FLT_MAX, .high = FLT_MAX, .code = code::tsoilNotANumber},
@@ -287,7 +296,9 @@ bool readSurfaceTemperatures(tsoil_block::View& b, State& s) {
 }  // namespace
 
 bool tsoil_block::checksHold(View& b) {
-    bool held = b.check(kHeatCapacity, b.par<P::density>() * b.par<P::heatCapacity>());
+    const float perVolume = b.par<P::density>() * b.par<P::heatCapacity>();
+    bool held = b.check(kHeatCapacity, perVolume);
+    if (held) b.warnImplausible(kPerVolume, P::density, perVolume);
     // A source its rule refuses chooses nothing to check.
     if (!b.holds<P::source>()) return held;
     // The source and the data file's header count are taken at initialisation only (the

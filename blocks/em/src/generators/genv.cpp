@@ -19,7 +19,7 @@
 //#OUT[1] Annual mean of the 8760 speeds generated (m/s)
 //#OUT[2] Gaussian value of the year's last hour (-)
 //#Parameters
-//#BP[1--96] Mean wind speeds (m/s), at least 0: parameter 12 (k - 1) + m, counted from 1, is
+//#BP[1--96] Mean wind speeds (m/s), at least 0, usually 0 to 40 (a mean beyond is warned of): parameter 12 (k - 1) + m, counted from 1, is
 // month m at hour 3 (k - 1) + 1 of the day (hours 1, 4, 7, ..., 22), for k = 1 to 8
 //#BP[97--135] Spectrum values of the frequency bins 1 to 39, at least 0 and not all 0:
 // parameter 96 + i, counted from 1, is bin i, whose frequency per hour has the natural

@@ -11,9 +11,9 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Mean air temperature of the day ($^\circ$C)
-//#IN[1] Clearness index of the day (-)
-//#IN[2] Hour of the day; fractions allowed (h)
+//#IN[0] Mean air temperature of the day ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[1] Clearness index of the day (-); a value outside 0 to 1 is warned of
+//#IN[2] Hour of the day; fractions allowed (h); a value outside 0 to 24 is warned of
 //#IN[3] Minute (min); optional, 0 when not connected
 //#IN[4] Second (s); optional, 0 when not connected
 //#Outputs

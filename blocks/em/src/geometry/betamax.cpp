@@ -12,11 +12,11 @@
 //#Details
 //#Inputs BETAMAX
 //#IN[0] Sun azimuth relative to the normal of the rows (degrees)
-//#IN[1] Sun elevation (degrees)
+//#IN[1] Sun elevation (degrees); a value outside -90 to 90 is warned of
 //#IN[2] Not used (degrees)
 //#Inputs SHADF
 //#IN[0] Sun azimuth relative to the normal of the rows (degrees)
-//#IN[1] Sun elevation (degrees)
+//#IN[1] Sun elevation (degrees); a value outside -90 to 90 is warned of
 //#IN[2] Tilt of the rows, taken within 0 to 90 (degrees)
 //#Outputs BETAMAX
 //#OUT[0] Largest tilt without shading: 90 when no tilt shades, 0 with the sun below the

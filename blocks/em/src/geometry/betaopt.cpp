@@ -11,7 +11,7 @@
 //#Details
 //#Inputs
 //#IN[0] Sun azimuth relative to the surface azimuth (degrees)
-//#IN[1] Sun elevation (degrees)
+//#IN[1] Sun elevation (degrees); a value outside -90 to 90 is warned of
 //#Outputs
 //#OUT[0] Tilt with the smallest incidence angle, 0 to 90; 0 with the sun not above the
 // horizon (degrees)

@@ -10,17 +10,17 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs INANGE
-//#IN[0] Latitude, north positive (degrees)
-//#IN[1] Surface tilt (degrees)
+//#IN[0] Latitude, north positive (degrees); a value outside -90 to 90 is warned of
+//#IN[1] Surface tilt (degrees); a value outside 0 to 180 is warned of
 //#IN[2] Surface azimuth from north through east, south 180 (degrees)
-//#IN[3] Declination of the sun (degrees)
+//#IN[3] Declination of the sun (degrees); a value outside -23.5 to 23.5 is warned of
 //#IN[4] Hour angle: 0 at solar noon, positive in the afternoon (degrees)
 //#Inputs INANGH
 //#IN[0] Not used (-)
-//#IN[1] Surface tilt (degrees)
+//#IN[1] Surface tilt (degrees); a value outside 0 to 180 is warned of
 //#IN[2] Surface azimuth from north through east, south 180 (degrees)
 //#IN[3] Sun azimuth from north through east (degrees)
-//#IN[4] Sun elevation above the horizon (degrees)
+//#IN[4] Sun elevation above the horizon (degrees); a value outside -90 to 90 is warned of
 //#Outputs INANGE
 //#OUT[0] Incidence angle of the sun on the surface (degrees)
 //#OUT[1] Flag, always 1 (-)

@@ -11,7 +11,7 @@
 //#Details
 //#Inputs
 //#IN[0] Sun azimuth from north through east, south 180 (degrees)
-//#IN[1] Sun elevation (degrees)
+//#IN[1] Sun elevation (degrees); a value outside -90 to 90 is warned of
 //#Outputs
 //#OUT[0] Rotation angle with the smallest incidence angle, -90 to 90; 0 with the sun below
 // the horizon (degrees)

@@ -10,11 +10,11 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Global irradiance on the horizontal (W/m$^2$)
-//#IN[1] Extraterrestrial irradiance on the horizontal, in the unit of input 1 (W/m$^2$)
+//#IN[0] Global irradiance on the horizontal (W/m$^2$); a value below -50 is warned of
+//#IN[1] Extraterrestrial irradiance on the horizontal, in the unit of input 1 (W/m$^2$); a value below 0 is warned of
 //#IN[2] Model 4: ground reflectance (-); models 5 to 7: sun zenith angle (degrees)
-//#IN[3] Model 7: ambient temperature ($^\circ$C)
-//#IN[4] Model 7: relative humidity, 0 to 1 (-)
+//#IN[3] Model 7: ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[4] Model 7: relative humidity, 0 to 1 (-); a value outside 0 to 1 is warned of
 //#Outputs
 //#OUT[0] Diffuse irradiance on the horizontal, in the unit of input 1 (W/m$^2$)
 //#Parameters

@@ -11,9 +11,9 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Monthly mean daily global irradiation on the horizontal (J/m$^2$)
+//#IN[0] Monthly mean daily global irradiation on the horizontal (J/m$^2$); a value below 0 or above input 2 is warned of
 //#IN[1] Monthly mean daily extraterrestrial irradiation on the horizontal, in the unit of
-// input 1 (J/m$^2$)
+// input 1 (J/m$^2$); a value below 0 is warned of
 //#IN[2] Models 3 and 4: sunset hour angle (degrees); model 5: day of the year (-)
 //#Outputs
 //#OUT[0] Monthly mean daily diffuse irradiation on the horizontal, in the unit of input 1

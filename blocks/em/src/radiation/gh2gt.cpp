@@ -12,15 +12,15 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Global irradiance on the horizontal G (W/m$^2$)
-//#IN[1] Diffuse irradiance on the horizontal Dh (W/m$^2$)
-//#IN[2] Tilt of the surface from the horizontal (degrees)
+//#IN[0] Global irradiance on the horizontal G (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[1] Diffuse irradiance on the horizontal Dh (W/m$^2$); a value outside -50 to 1500 or above input 1 by more than 10 is warned of
+//#IN[2] Tilt of the surface from the horizontal (degrees); a value outside 0 to 180 is warned of
 //#IN[3] Azimuth of the surface from north through east, south 180 (degrees)
-//#IN[4] Ground reflectance (-)
+//#IN[4] Ground reflectance (-); a value outside 0 to 1 is warned of
 //#IN[5] Year (-)
-//#IN[6] Month, 1 to 12 (-)
-//#IN[7] Day of the month (-)
-//#IN[8] Hour of the clock time (h)
+//#IN[6] Month, 1 to 12 (-); a value outside 1 to 12 is warned of
+//#IN[7] Day of the month (-); a value outside 1 to 31 is warned of
+//#IN[8] Hour of the clock time (h); a value outside 0 to 24 is warned of
 //#IN[9] Minute (min); optional, 0 when not connected
 //#IN[10] Second (s); optional, 0 when not connected
 //#IN[11] Daylight-saving time, subtracted from the clock time (h); optional, 0 when not

@@ -19,12 +19,12 @@
 //#IN[1] Beam radiation on the tilted plane (unit of input 1)
 //#IN[2] Sky-diffuse radiation on the tilted plane (unit of input 1)
 //#IN[3] Ground-reflected radiation on the tilted plane (unit of input 1)
-//#IN[4] Surface tilt (degrees)
+//#IN[4] Surface tilt (degrees); a value outside 0 to 180 is warned of
 //#IN[5] Surface azimuth from north through east, south 180 (degrees)
 //#IN[6] Sun azimuth from north through east (degrees)
-//#IN[7] Sun elevation (degrees)
-//#IN[8] Incidence angle of the beam on the surface (degrees)
-//#IN[9] Soiling loss at normal incidence, 0 to 1 (-)
+//#IN[7] Sun elevation (degrees); a value outside -90 to 90 is warned of
+//#IN[8] Incidence angle of the beam on the surface (degrees); a value outside 0 to 180 is warned of
+//#IN[9] Soiling loss at normal incidence, 0 to 1 (-); a value outside 0 to 1 is warned of
 //#IN[10] Refractive index of medium 1, the glazing behind air; models 0, 2 and 3 (-)
 //#IN[11] Refractive index of medium 2; models 2 and 3 (-)
 //#IN[12] Refractive index of medium 3, the film of model 3; models 2 and 3 (-)

@@ -12,8 +12,8 @@
 //#Details
 //#Inputs
 //#IN[0] Wavelength in micrometres (form 0) or photon energy in electronvolts (form 1)
-// (micrometre or eV)
-//#IN[1] Temperature (K)
+// (micrometre or eV); a value of 0 or below is warned of
+//#IN[1] Temperature (K); a value below 0 is warned of
 //#Outputs
 //#OUT[0] Spectral emissive power by Planck's law, per micrometre (form 0) or per
 // electronvolt (form 1) (W/(m$^2$ micrometre) or W/(m$^2$ eV))

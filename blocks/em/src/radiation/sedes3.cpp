@@ -14,12 +14,12 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Wavelength ($\mu$m)
-//#IN[1] Global irradiance on the horizontal, mean of the hour (W/m$^2$)
-//#IN[2] Diffuse irradiance on the horizontal, mean of the hour (W/m$^2$)
-//#IN[3] Dew point ($^\circ$C)
-//#IN[4] Day of the year, its whole part (-)
-//#IN[5] Hour of the day in solar time at the end of the hour, rounded (h)
+//#IN[0] Wavelength ($\mu$m); a value of 0 or below is warned of
+//#IN[1] Global irradiance on the horizontal, mean of the hour (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[2] Diffuse irradiance on the horizontal, mean of the hour (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[3] Dew point ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[4] Day of the year, its whole part (-); a value outside 1 to 366 is warned of
+//#IN[5] Hour of the day in solar time at the end of the hour, rounded (h); a value outside 0 to 24 is warned of
 //#Outputs
 //#OUT[0] Spectral irradiance on the tilted surface at the wavelength, not below 0; 0
 // outside 0.295 to 1.405 $\mu$m and for an hour without spectrum (W/(m$^2$ $\mu$m))
@@ -27,7 +27,7 @@
 //#BP[0] Latitude, north positive, -90 to 90 (degrees)
 //#BP[1] Longitude, east of Greenwich positive, -360 to 360 (degrees)
 //#BP[2] Time zone, hours east of Greenwich, -12 to 14 (h)
-//#BP[3] Elevation of the site; accepted, without effect (m)
+//#BP[3] Elevation of the site; accepted, without effect (m); a value outside usually -500 to 9000 is warned of
 //#BP[4] Tilt of the surface, 0 to 180 (degrees)
 //#Strings
 //#None

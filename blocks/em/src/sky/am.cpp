@@ -9,7 +9,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Sun zenith angle $\theta_z$ (degrees)
+//#IN[0] Sun zenith angle $\theta_z$ (degrees); a value outside 0 to 180 is warned of
 //#Outputs
 //#OUT[0] Relative air mass m; 4711 where the model has no value (-)
 //#Parameters

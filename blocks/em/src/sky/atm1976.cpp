@@ -11,7 +11,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Geometric altitude z, taken within -5 to 100 (km)
+//#IN[0] Geometric altitude z, taken within -5 to 100 (km); a value outside -5 to 100 is warned of
 //#Outputs
 //#OUT[0] Density ratio $\sigma = \delta/\theta$ (-)
 //#OUT[1] Pressure ratio $\delta$, to 101 325 Pa (-)

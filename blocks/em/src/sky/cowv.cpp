@@ -10,7 +10,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Dew point $T_d$ ($^\circ$C)
+//#IN[0] Dew point $T_d$ ($^\circ$C); a value outside -100 to 70 is warned of
 //#Outputs
 //#OUT[0] Precipitable water w (cm)
 //#Parameters

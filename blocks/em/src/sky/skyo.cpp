@@ -13,9 +13,9 @@
 //#Inputs
 //#IN[0] Scale value (-)
 //#IN[1] Azimuth of the point of the sky (degrees)
-//#IN[2] Elevation of the point of the sky (degrees)
+//#IN[2] Elevation of the point of the sky (degrees); a value outside -90 to 90 is warned of
 //#IN[3] Azimuth of the sun (degrees)
-//#IN[4] Elevation of the sun (degrees)
+//#IN[4] Elevation of the sun (degrees); a value outside -90 to 90 is warned of
 //#Outputs
 //#OUT[0] Luminance: the scale value times the three terms; 0 for a point below the
 // horizon (-)

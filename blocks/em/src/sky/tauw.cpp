@@ -12,7 +12,7 @@
 //#Details
 //#Inputs
 //#IN[0] Wavelength, taken within 0.3 to 4.0; spectral model only ($\mu$m)
-//#IN[1] Precipitable water, or another factor of the water path (cm)
+//#IN[1] Precipitable water, or another factor of the water path (cm); a value outside 0 to 15 is warned of
 //#IN[2] Air mass, or the other factor of the water path (-)
 //#Outputs
 //#OUT[0] Transmittance (-)

@@ -11,9 +11,9 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Air temperature $T_a$ ($^\circ$C)
+//#IN[0] Air temperature $T_a$ ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[1] Relative humidity $\varphi$, over ice below 0 $^\circ$C, a fraction 0 to 1, taken as at least
-// 0.001 (-)
+// 0.001 (-); a value outside 0 to 1 is warned of
 //#Outputs
 //#OUT[0] Dew point ($^\circ$C); below 0 over ice (the frost point), whatever the air
 // temperature

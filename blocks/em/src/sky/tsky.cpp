@@ -10,7 +10,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Air temperature $T_a$ ($^\circ$C)
+//#IN[0] Air temperature $T_a$ ($^\circ$C); a value outside -100 to 70 is warned of
 //#Outputs
 //#OUT[0] Sky temperature ($^\circ$C)
 //#Parameters

@@ -10,7 +10,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Day of the year, 1 on 1 January (d)
+//#IN[0] Day of the year, 1 on 1 January (d); a value outside 1 to 366 is warned of
 //#Outputs E0
 //#OUT[0] Eccentricity correction factor E0 (-)
 //#Outputs GON

@@ -9,7 +9,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Day of the year, 1 on 1 January (d)
+//#IN[0] Day of the year, 1 on 1 January (d); a value outside 1 to 366 is warned of
 //#Outputs
 //#OUT[0] Equation of time: apparent minus mean solar time (min)
 //#Parameters

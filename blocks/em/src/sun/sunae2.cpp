@@ -12,9 +12,9 @@
 //#Details
 //#Inputs
 //#IN[0] Year (-)
-//#IN[1] Month, 1 to 12 (-)
-//#IN[2] Day of the month, 1 to 31 (-)
-//#IN[3] Hour of the clock time (h)
+//#IN[1] Month, 1 to 12 (-); a value outside 1 to 12 is warned of
+//#IN[2] Day of the month, 1 to 31 (-); a value outside 1 to 31 is warned of
+//#IN[3] Hour of the clock time (h); a value outside 0 to 24 is warned of
 //#IN[4] Minute (min); optional, 0 when not connected
 //#IN[5] Second (s); optional, 0 when not connected
 //#IN[6] Daylight-saving time, subtracted from the clock time (h); optional, 0 when not connected

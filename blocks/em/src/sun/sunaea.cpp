@@ -12,9 +12,9 @@
 //#Details
 //#Inputs
 //#IN[0] Year (-)
-//#IN[1] Month, 1 to 12 (-)
-//#IN[2] Day of the month, 1 to 31 (-)
-//#IN[3] Hour of the clock time (h)
+//#IN[1] Month, 1 to 12 (-); a value outside 1 to 12 is warned of
+//#IN[2] Day of the month, 1 to 31 (-); a value outside 1 to 31 is warned of
+//#IN[3] Hour of the clock time (h); a value outside 0 to 24 is warned of
 //#IN[4] Minute (min)
 //#IN[5] Second, not used (s)
 //#IN[6] Daylight-saving time, subtracted from the clock time (h)
@@ -30,7 +30,7 @@
 //#BP[2] Longitude, west of Greenwich positive, -360 to 360 (degrees)
 //#BP[3] Time zone, hours west of Greenwich, -14 to 23: UTC+1 is 23 or -1, UTC+13 is -13;
 // zone 12 is 12 hours east at a site east of Greenwich (h)
-//#BP[4] Length of the averaging interval (min)
+//#BP[4] Length of the averaging interval (min); a value outside usually 0 to 1440 is warned of
 //#BP[5] Number of sub-steps over the interval, 0 to 100000 (-)
 //#Strings
 //#None

@@ -10,12 +10,12 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Side-1 inlet temperature ($^\circ$C)
-//#IN[1] Side-1 mass flow (kg/s)
-//#IN[2] Side-1 pressure (Pa)
-//#IN[3] Side-2 inlet temperature ($^\circ$C)
-//#IN[4] Side-2 mass flow (kg/s)
-//#IN[5] Side-2 pressure (Pa)
+//#IN[0] Side-1 inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Side-1 mass flow (kg/s); a value below 0 is warned of
+//#IN[2] Side-1 pressure (Pa); a value of 0 or below is warned of
+//#IN[3] Side-2 inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[4] Side-2 mass flow (kg/s); a value below 0 is warned of
+//#IN[5] Side-2 pressure (Pa); a value of 0 or below is warned of
 //#Outputs
 //#OUT[0] Side-1 outlet temperature ($^\circ$C)
 //#OUT[1] Side-1 pressure, input 3 (Pa)
@@ -26,17 +26,17 @@
 //#Parameters
 //#BP[0] Model, 0 to 1 (-): 0 cells in counterflow, 1 segments in parallel flow
 //#BP[1] Heat-transfer coefficient, at least 0 (W/(m$^2$ K))
-//#BP[2] Heat-transfer area, above 0 (m$^2$)
+//#BP[2] Heat-transfer area, above 0 (m$^2$); a value outside usually 0.1 to 1000000 is warned of
 //#BP[3] Side-1 medium: 0 water and steam, otherwise oil (-)
 //#BP[4] Side-1 oil: temperature of the first point ($^\circ$C)
-//#BP[5] Side-1 oil: specific heat there, above 0 for oil (J/(kg K))
+//#BP[5] Side-1 oil: specific heat there, above 0 for oil (J/(kg K)); for oil, a value outside usually 500 to 20000 is warned of
 //#BP[6] Side-1 oil: temperature of the second point ($^\circ$C)
-//#BP[7] Side-1 oil: specific heat there, above 0 for oil (J/(kg K))
+//#BP[7] Side-1 oil: specific heat there, above 0 for oil (J/(kg K)); for oil, a value outside usually 500 to 20000 is warned of
 //#BP[8] Side-2 medium: 0 water and steam, otherwise oil (-)
 //#BP[9] Side-2 oil: temperature of the first point ($^\circ$C)
-//#BP[10] Side-2 oil: specific heat there, above 0 for oil (J/(kg K))
+//#BP[10] Side-2 oil: specific heat there, above 0 for oil (J/(kg K)); for oil, a value outside usually 500 to 20000 is warned of
 //#BP[11] Side-2 oil: temperature of the second point ($^\circ$C)
-//#BP[12] Side-2 oil: specific heat there, above 0 for oil (J/(kg K))
+//#BP[12] Side-2 oil: specific heat there, above 0 for oil (J/(kg K)); for oil, a value outside usually 500 to 20000 is warned of
 //#BP[13] Most passes of the cell model, which stops once its cells settle, 0 to 1000; or
 // segments of the segment model, above 0 and up to 1000 (-)
 //#Strings
@@ -120,6 +120,12 @@ bool hxch_block::tiesHold(View& b) {
         const Rule line[] = {positive(P::cp2a), positive(P::cp2b)};
         held = b.check(line) && held;
     }
+    // An oil's specific heat, weighed where a side carries oil (its rows are read only
+    // then): one in kJ/(kg K) is a thousand times too small.
+    if (held)
+        for (const int cp : {P::cp1a, P::cp1b, P::cp2a, P::cp2b})
+            if (b.par(cp <= P::cp1b ? P::medium1 : P::medium2) != 0.0f)
+                b.warnImplausible(block::plausible(usual::fluidSpecificHeat, P::table[cp]), cp);
     return held;
 }
 

@@ -9,7 +9,7 @@
 //#Group 4 (loop controller)
 //#Details
 //#Inputs
-//#IN[0] Control temperature ($^\circ$C)
+//#IN[0] Control temperature ($^\circ$C); a value below -273.15 is warned of
 //#IN[1] Enabling signal: above 0 switches on (-)
 //#IN[2] Second control value (-)
 //#Outputs

@@ -10,15 +10,15 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Supply temperature ($^\circ$C)
-//#IN[1] Mass flow (kg/s)
+//#IN[0] Supply temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Mass flow (kg/s); a value below 0 is warned of
 //#IN[2] Model time (s)
-//#IN[3] Return temperature ($^\circ$C)
+//#IN[3] Return temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs
 //#OUT[0] Supply temperature, input 1 ($^\circ$C)
 //#OUT[1] Mass flow released to the power block (kg/s)
 //#Parameters
-//#BP[0] Specific heat of the fluid (J/(kg K))
+//#BP[0] Specific heat of the fluid (J/(kg K)); a value outside usually 500 to 20000 is warned of
 //#BP[1] Start-up energy of a cold power block (J)
 //#BP[2] Amplitude of its decay (J)
 //#BP[3] Linear decay coefficient over the time off (1/s)

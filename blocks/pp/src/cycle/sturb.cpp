@@ -10,9 +10,9 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Mass flow (kg/s)
-//#IN[1] Inlet temperature ($^\circ$C)
-//#IN[2] Inlet pressure (Pa)
+//#IN[0] Mass flow (kg/s); a value below 0 is warned of
+//#IN[1] Inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Inlet pressure (Pa); a value of 0 or below is warned of
 //#Outputs
 //#OUT[0] Specific work, the enthalpy drop (J/kg)
 //#OUT[1] Outlet temperature ($^\circ$C)
@@ -20,10 +20,10 @@
 //#OUT[3] Outlet enthalpy (J/kg)
 //#OUT[4] Relative temperature drop, (input 2 - output 2) / input 2 (1/$^\circ$C)
 //#Parameters
-//#BP[0] Design mass flow, above 0 (kg/s)
-//#BP[1] Design inlet pressure (Pa)
-//#BP[2] Design outlet pressure (Pa)
-//#BP[3] Efficiency factor, at least 0 (-)
+//#BP[0] Design mass flow, above 0 (kg/s); a value outside usually 0.001 to 5000 is warned of
+//#BP[1] Design inlet pressure (Pa); a value outside usually 500 to 40000000 is warned of
+//#BP[2] Design outlet pressure (Pa); a value outside usually 500 to 40000000 is warned of
+//#BP[3] Efficiency factor, 0 to 1 (-)
 //#Strings
 //#None
 //#Remarks

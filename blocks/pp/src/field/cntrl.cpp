@@ -10,17 +10,17 @@
 //#Group 4 (loop controller)
 //#Details
 //#Inputs
-//#IN[0] Mass flow of the last pass (kg/s)
-//#IN[1] Field outlet temperature ($^\circ$C)
-//#IN[2] Field inlet temperature ($^\circ$C)
+//#IN[0] Mass flow of the last pass (kg/s); a value below 0 is warned of
+//#IN[1] Field outlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Field inlet temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs
 //#OUT[0] Mass flow for the next pass (kg/s)
 //#Parameters
 //#BP[0] Target outlet temperature ($^\circ$C)
-//#BP[1] Mass flow of the first pass of a time step (kg/s)
+//#BP[1] Mass flow of the first pass of a time step (kg/s); a value outside usually 0 to 5000 is warned of
 //#BP[2] Tolerance of the outlet temperature (K)
-//#BP[3] Lowest mass flow: a smaller one switches the field off (kg/s)
-//#BP[4] Highest mass flow (kg/s)
+//#BP[3] Lowest mass flow: a smaller one switches the field off (kg/s); a value outside usually 0 to 5000 is warned of
+//#BP[4] Highest mass flow (kg/s); a value outside usually 0 to 5000 is warned of
 //#BP[5] Largest number of passes, 0 to 100000; optional, 0 or left out: 20 (-)
 //#Strings
 //#None

@@ -9,7 +9,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Temperature ($^\circ$C)
+//#IN[0] Temperature ($^\circ$C); a value below -273.15 is warned of
 //#IN[1] Mass flow (kg/s)
 //#IN[2] Fraction into the first stream (-)
 //#Outputs

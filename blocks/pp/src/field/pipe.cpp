@@ -9,17 +9,17 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Inlet temperature ($^\circ$C)
-//#IN[1] Mass flow (kg/s)
-//#IN[2] Ambient temperature ($^\circ$C)
+//#IN[0] Inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Mass flow (kg/s); a value below 0 is warned of
+//#IN[2] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#Outputs
 //#OUT[0] Outlet temperature ($^\circ$C)
 //#OUT[1] Mass flow, input 2 (kg/s)
 //#Parameters
-//#BP[0] Pipe diameter, above 0 (m)
-//#BP[1] Pipe length, above 0 (m)
+//#BP[0] Pipe diameter, above 0 (m); a value outside usually 0.004 to 3 is warned of
+//#BP[1] Pipe length, above 0 (m); a value outside usually 0.001 to 20000 is warned of
 //#BP[2] Heat-loss coefficient of the pipe surface, at least 0 (W/(m$^2$ K))
-//#BP[3] Specific heat of the fluid, above 0 (J/(kg K))
+//#BP[3] Specific heat of the fluid, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
 //#Strings
 //#None
 //#Remarks
@@ -40,18 +40,6 @@
 #include <numbers>
 
 namespace vireo::pp {
-
-bool pipe_block::tiesHold(View& b) {
-    // Parameter 4 was once the heat-capacity rate the loss was shared by (W/K); a model
-    // written so gives values no fluid has (the examples gave 300), and read as a specific
-    // heat these cool the fluid many times too fast or too slowly. Warned of, not refused:
-    // the pipe computes with it all the same.
-    constexpr float kLeast = 500.0f, kMost = 20000.0f;  // below air and oils, above hydrogen
-    const float cp = b.par<P::cp>();
-    if (cp < kLeast || cp > kMost)
-        b.report(code::unusualSpecificHeat, {.reals = {cp, kLeast, kMost}, .ints = {P::cp + 1}});
-    return true;
-}
 
 void pipe_block::step(View& b) {
     const float inlet = b.in(0), flow = b.in(1), ambient = b.in(2);

@@ -11,21 +11,21 @@
 //#Details
 //#Inputs
 //#IN[0] Irradiance on the receiver (W/m$^2$)
-//#IN[1] Inlet temperature ($^\circ$C)
-//#IN[2] Mass flow (kg/s)
-//#IN[3] Ambient temperature ($^\circ$C)
+//#IN[1] Inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Mass flow (kg/s); a value below 0 is warned of
+//#IN[3] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[4] Model time (s)
 //#Outputs
 //#OUT[0] Outlet temperature ($^\circ$C)
 //#OUT[1] Mass flow, input 3 (kg/s)
 //#OUT[2] Temperature of the thermal mass ($^\circ$C)
 //#Parameters
-//#BP[0] Receiver area, above 0 (m$^2$)
-//#BP[1] Specific heat of the fluid, above 0 (J/(kg K))
+//#BP[0] Receiver area, above 0 (m$^2$); a value outside usually 0.1 to 1000000 is warned of
+//#BP[1] Specific heat of the fluid, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
 //#BP[2] Linear heat-loss coefficient, at least 0 (W/(m$^2$ K))
-//#BP[3] Emittance, at least 0 (-)
-//#BP[4] First efficiency factor (-)
-//#BP[5] Second efficiency factor (-)
+//#BP[3] Emittance, 0 to 1 (-)
+//#BP[4] First efficiency factor, 0 to 1 (-)
+//#BP[5] Second efficiency factor, 0 to 1 (-)
 //#BP[6] Number of iterations per step, 0 to 1000: with 0 a flowing fluid passes
 // unchanged and the mass stays; any other count solves the step's balance to convergence (-)
 //#BP[7] Heat capacity of the thermal mass, above 0 (J/K)

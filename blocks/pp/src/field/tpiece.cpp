@@ -9,9 +9,9 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Temperature of the first stream ($^\circ$C)
+//#IN[0] Temperature of the first stream ($^\circ$C); a value below -273.15 is warned of
 //#IN[1] Mass flow of the first stream (kg/s)
-//#IN[2] Temperature of the second stream ($^\circ$C)
+//#IN[2] Temperature of the second stream ($^\circ$C); a value below -273.15 is warned of
 //#IN[3] Mass flow of the second stream (kg/s)
 //#Outputs
 //#OUT[0] Mixed temperature ($^\circ$C)

@@ -10,7 +10,7 @@
 //#Details
 //#Inputs
 //#IN[0] Sun azimuth, 0 to 360 from north through east (degrees)
-//#IN[1] Sun elevation (degrees)
+//#IN[1] Sun elevation (degrees); a value outside -90 to 90 is warned of
 //#Outputs
 //#OUT[0] Collector azimuth (degrees)
 //#OUT[1] Collector tilt, 90 minus the collector elevation (degrees)

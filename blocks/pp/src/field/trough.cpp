@@ -10,21 +10,21 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Direct irradiance (W/m$^2$)
+//#IN[0] Direct irradiance (W/m$^2$); a value outside -50 to 1500 is warned of
 //#IN[1] A second irradiance, added with the weight of parameter 5 only (W/m$^2$)
 //#IN[2] Collector azimuth, 0 to 360 from north through east (degrees)
-//#IN[3] Collector tilt (degrees)
+//#IN[3] Collector tilt (degrees); a value outside 0 to 180 is warned of
 //#IN[4] Sun azimuth, 0 to 360 from north through east (degrees)
-//#IN[5] Sun elevation (degrees)
+//#IN[5] Sun elevation (degrees); a value outside -90 to 90 is warned of
 //#Outputs
 //#OUT[0] Irradiance on the receiver (W/m$^2$)
 //#OUT[1] Intercept factor (-)
 //#Parameters
-//#BP[0] Aperture area, above 0 (m$^2$)
-//#BP[1] Aperture width, above 0 (m)
-//#BP[2] Receiver area, above 0 (m$^2$)
+//#BP[0] Aperture area, above 0 (m$^2$); a value outside usually 0.1 to 1000000 is warned of
+//#BP[1] Aperture width, above 0 (m); a value outside usually 0.01 to 20 is warned of
+//#BP[2] Receiver area, above 0 (m$^2$); a value outside usually 0.1 to 1000000 is warned of
 //#BP[3] Not used (-)
-//#BP[4] Optical efficiency, the weight of both irradiances (-)
+//#BP[4] Optical efficiency, 0 to 1, the weight of both irradiances (-)
 //#BP[5] Rim angle, 0 to 180 with both ends excluded (degrees)
 //#Strings
 //#None

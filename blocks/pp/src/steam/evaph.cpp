@@ -9,7 +9,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Pressure (Pa)
+//#IN[0] Pressure (Pa); a value of 0 or below is warned of
 //#Outputs
 //#OUT[0] Enthalpy of evaporation (J/kg)
 //#Parameters

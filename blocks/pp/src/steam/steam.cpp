@@ -10,8 +10,8 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Temperature ($^\circ$C)
-//#IN[1] Pressure (Pa)
+//#IN[0] Temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Pressure (Pa); a value of 0 or below is warned of
 //#Outputs
 //#OUT[0] Specific entropy (J/(kg K))
 //#OUT[1] Specific enthalpy (J/kg)

@@ -9,7 +9,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Temperature ($^\circ$C)
+//#IN[0] Temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs
 //#OUT[0] Temperature (degF)
 //#Parameters

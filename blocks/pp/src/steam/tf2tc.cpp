@@ -9,7 +9,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Temperature (degF)
+//#IN[0] Temperature (degF); a value below -459.67 is warned of
 //#Outputs
 //#OUT[0] Temperature ($^\circ$C)
 //#Parameters

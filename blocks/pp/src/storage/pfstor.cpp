@@ -11,11 +11,11 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Charging inlet temperature, entering at the top ($^\circ$C)
-//#IN[1] Charging mass flow (kg/s)
-//#IN[2] Discharging inlet temperature, entering at the bottom ($^\circ$C)
-//#IN[3] Discharging mass flow (kg/s)
-//#IN[4] Ambient temperature ($^\circ$C)
+//#IN[0] Charging inlet temperature, entering at the top ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Charging mass flow (kg/s); a value below 0 is warned of
+//#IN[2] Discharging inlet temperature, entering at the bottom ($^\circ$C); a value below -273.15 is warned of
+//#IN[3] Discharging mass flow (kg/s); a value below 0 is warned of
+//#IN[4] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[5] Model time, whole numbers (s)
 //#Outputs
 //#OUT[0] Charging outlet temperature ($^\circ$C)
@@ -25,10 +25,10 @@
 //#OUT[4] Stored energy above the reference temperature (J)
 //#OUT[5] Not used, always 0 (-)
 //#Parameters
-//#BP[0] Tank volume, above 0 (m$^3$)
-//#BP[1] Tank diameter, above 0 (m)
-//#BP[2] Specific heat, above 0 (J/(kg K))
-//#BP[3] Density, above 0 (kg/m$^3$)
+//#BP[0] Tank volume, above 0 (m$^3$); a value outside usually 0.01 to 1000000 is warned of
+//#BP[1] Tank diameter, above 0 (m); a value outside usually 0.1 to 200 is warned of
+//#BP[2] Specific heat, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
+//#BP[3] Density, above 0 (kg/m$^3$); a value outside usually 300 to 15000 is warned of
 //#BP[4] Heat-loss coefficient of the wall, at least 0 (W/(m$^2$ K))
 //#BP[5] Reference temperature ($^\circ$C)
 //#BP[6] Initial temperature, at least -273.15; optional, 0 or left out: the reference
@@ -50,6 +50,9 @@
 // temperatures at the step's start, so conduction moves heat between plugs without making
 // or losing any; where one such step would move a plug past the temperatures it is pulled
 // towards, the step is implicit for all plugs, which never overshoots.
+// A volume and a diameter that make the tank more than 20 times as high as it is wide, or
+// less than a twentieth, are warned of at initialisation and after a change (a volume in
+// litres, a diameter in mm); the tank is built as given.
 //#end
 #include "blocks.h"
 
@@ -158,7 +161,9 @@ bool pfstor_block::tiesHold(View& b) {
     const float start = b.par<P::start>() != 0.0f ? b.par<P::start>() : b.par<P::reference>();
     const bool startHolds = b.check(
         {.parameter = P::start, .low = kAbsoluteZero, .high = kLargest, .code = code::badTemperature}, start);
-    return tankFits(b, P::volume, b.par<P::volume>(), b.par<P::density>(), b.par<P::cp>()) && startHolds;
+    const bool held = tankFits(b, P::volume, b.par<P::volume>(), b.par<P::density>(), b.par<P::cp>()) && startHolds;
+    if (held) warnTankShape(b, P::volume, b.par<P::volume>(), b.par<P::diameter>());
+    return held;
 }
 
 void pfstor_block::init(View& b) {

@@ -10,11 +10,11 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Charging inlet temperature, entering at the top ($^\circ$C)
-//#IN[1] Charging mass flow (kg/s)
-//#IN[2] Discharging inlet temperature, entering at the bottom ($^\circ$C)
-//#IN[3] Discharging mass flow (kg/s)
-//#IN[4] Ambient temperature ($^\circ$C)
+//#IN[0] Charging inlet temperature, entering at the top ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Charging mass flow (kg/s); a value below 0 is warned of
+//#IN[2] Discharging inlet temperature, entering at the bottom ($^\circ$C); a value below -273.15 is warned of
+//#IN[3] Discharging mass flow (kg/s); a value below 0 is warned of
+//#IN[4] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[5] Model time, whole numbers (s)
 //#Outputs
 //#OUT[0] Charging outlet temperature, at the bottom: the mean of what left over the
@@ -27,11 +27,11 @@
 //#OUT[5] Energy at the start of the step and what the streams bring by outputs 1 and 3,
 // less the stored energy: what the wall lost over the step (J)
 //#Parameters
-//#BP[0] Tank volume, above 0 (m$^3$)
+//#BP[0] Tank volume, above 0 (m$^3$); a value outside usually 0.01 to 1000000 is warned of
 //#BP[1] Number of nodes, 1 to 201 with 201 excluded: its whole part 1 to 200 (-)
-//#BP[2] Tank diameter, above 0 (m)
-//#BP[3] Specific heat, above 0 (J/(kg K))
-//#BP[4] Density, above 0 (kg/m$^3$)
+//#BP[2] Tank diameter, above 0 (m); a value outside usually 0.1 to 200 is warned of
+//#BP[3] Specific heat, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
+//#BP[4] Density, above 0 (kg/m$^3$); a value outside usually 300 to 15000 is warned of
 //#BP[5] Heat-loss coefficient of the wall, at least 0 (W/(m$^2$ K))
 //#BP[6] Iterations per sub-step, 0 to 1000: kept for the models that give it; every
 // count computes each sub-step once (-)
@@ -56,6 +56,9 @@
 // A step whose nodes would come out as no numbers (inputs that are none, or that carry
 // them past the float range) changes nothing, outputs and time included: the next call
 // goes on from the state it found.
+// A volume and a diameter that make the tank more than 20 times as high as it is wide, or
+// less than a twentieth, are warned of at initialisation and after a change (a volume in
+// litres, a diameter in mm); the tank is built as given.
 //#end
 #include "blocks.h"
 
@@ -92,7 +95,9 @@ struct State {
 }  // namespace
 
 bool tcstor_block::tiesHold(View& b) {
-    return tankFits(b, P::volume, b.par<P::volume>(), b.par<P::density>(), b.par<P::cp>());
+    if (!tankFits(b, P::volume, b.par<P::volume>(), b.par<P::density>(), b.par<P::cp>())) return false;
+    warnTankShape(b, P::volume, b.par<P::volume>(), b.par<P::diameter>());
+    return true;
 }
 
 void tcstor_block::init(View& b) {

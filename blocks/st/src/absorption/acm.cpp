@@ -12,12 +12,12 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Generator (driving hot water) inlet temperature ($^\circ$C)
-//#IN[1] Generator mass flow (kg/s)
-//#IN[2] Cooling-water inlet temperature, absorber inlet ($^\circ$C)
-//#IN[3] Cooling-water mass flow, through absorber and then condenser (kg/s)
-//#IN[4] Chilled-water (evaporator) inlet temperature ($^\circ$C)
-//#IN[5] Chilled-water mass flow (kg/s)
+//#IN[0] Generator (driving hot water) inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Generator mass flow (kg/s); a value below 0 is warned of
+//#IN[2] Cooling-water inlet temperature, absorber inlet ($^\circ$C); a value below -273.15 is warned of
+//#IN[3] Cooling-water mass flow, through absorber and then condenser (kg/s); a value below 0 is warned of
+//#IN[4] Chilled-water (evaporator) inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[5] Chilled-water mass flow (kg/s); a value below 0 is warned of
 //#Outputs
 //#OUT[0] Cooling power of the evaporator (kW)
 //#OUT[1] Generator power (kW)
@@ -39,11 +39,11 @@
 //#BP[5] UA value of the condenser, above 0 (kW/K)
 //#BP[6] UA value of the absorber, above 0 (kW/K)
 //#BP[7] UA value of the evaporator, above 0 (kW/K)
-//#BP[8] Solution mass flow through the solution heat exchanger (kg/s)
-//#BP[9] Solution heat-exchanger coefficient (-)
-//#BP[10] Specific heat capacity of the generator fluid, above 0 (kJ/(kg K))
-//#BP[11] Specific heat capacity of the cooling water, above 0 (kJ/(kg K))
-//#BP[12] Specific heat capacity of the chilled water, above 0 (kJ/(kg K))
+//#BP[8] Solution mass flow through the solution heat exchanger (kg/s); a value outside usually 0 to 200 is warned of
+//#BP[9] Solution heat-exchanger coefficient, 0 to 1 (-)
+//#BP[10] Specific heat capacity of the generator fluid, above 0 (kJ/(kg K)); a value outside usually 0.5 to 20 is warned of
+//#BP[11] Specific heat capacity of the cooling water, above 0 (kJ/(kg K)); a value outside usually 0.5 to 20 is warned of
+//#BP[12] Specific heat capacity of the chilled water, above 0 (kJ/(kg K)); a value outside usually 0.5 to 20 is warned of
 //#BP[13] Start value of the temperature ratio, generator less absorber over condenser less evaporator (-)
 //#BP[14] Design cooling power, not used by the computation (kW)
 //#Strings

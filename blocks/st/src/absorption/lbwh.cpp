@@ -11,17 +11,17 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs LBWH
-//#IN[0] Mass fraction of lithium bromide (kg/kg)
-//#IN[1] Temperature ($^\circ$C)
+//#IN[0] Mass fraction of lithium bromide (kg/kg); a value outside 0 to 1 is warned of
+//#IN[1] Temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs LBWT
-//#IN[0] Mass fraction of lithium bromide (kg/kg)
-//#IN[1] Water vapour pressure (Pa)
+//#IN[0] Mass fraction of lithium bromide (kg/kg); a value outside 0 to 1 is warned of
+//#IN[1] Water vapour pressure (Pa); a value of 0 or below is warned of
 //#Inputs LBWP
-//#IN[0] Mass fraction of lithium bromide (kg/kg)
-//#IN[1] Temperature ($^\circ$C)
+//#IN[0] Mass fraction of lithium bromide (kg/kg); a value outside 0 to 1 is warned of
+//#IN[1] Temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs LBWX
-//#IN[0] Water vapour pressure (Pa)
-//#IN[1] Temperature ($^\circ$C)
+//#IN[0] Water vapour pressure (Pa); a value of 0 or below is warned of
+//#IN[1] Temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs LBWH
 //#OUT[0] Specific enthalpy of the solution (kJ/kg)
 //#Outputs LBWT

@@ -12,11 +12,11 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Air inlet temperature ($^\circ$C)
-//#IN[1] Air inlet relative humidity (-), 1 at saturation
-//#IN[2] Water inlet temperature ($^\circ$C)
+//#IN[0] Air inlet temperature ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[1] Air inlet relative humidity (-), 1 at saturation; a value outside 0 to 1 is warned of
+//#IN[2] Water inlet temperature ($^\circ$C); a value below -273.15 is warned of
 //#IN[3] Fan speed (\%), 100 at full speed; 0 or below runs the step at 20
-//#IN[4] Water mass flow (kg/s); below 0 taken as 0
+//#IN[4] Water mass flow (kg/s); below 0 taken as 0; a value below 0 is warned of
 //#Outputs
 //#OUT[0] Water outlet temperature, at least 1 K above the air inlet temperature; without flow,
 // and for water not above that, the water inlet temperature ($^\circ$C)
@@ -26,14 +26,14 @@
 //#Parameters
 //#BP[0] Nominal heat output given to the air (kW)
 //#BP[1] Nominal water inlet temperature ($^\circ$C)
-//#BP[2] Nominal water volume flow, above 0 (m$^3$/h)
-//#BP[3] Water density, above 0 (kg/m$^3$)
-//#BP[4] Water specific heat capacity, above 0 (kJ/(kg K))
+//#BP[2] Nominal water volume flow, above 0 (m$^3$/h); a value outside usually 0.001 to 1000 is warned of
+//#BP[3] Water density, above 0 (kg/m$^3$); a value outside usually 300 to 15000 is warned of
+//#BP[4] Water specific heat capacity, above 0 (kJ/(kg K)); a value outside usually 0.5 to 20 is warned of
 //#BP[5] Nominal air inlet temperature ($^\circ$C)
-//#BP[6] Nominal air volume flow at full fan speed, above 0 (m$^3$/h)
+//#BP[6] Nominal air volume flow at full fan speed, above 0 (m$^3$/h); a value outside usually 1 to 1000000 is warned of
 //#BP[7] Fan electric power at full speed (any unit)
-//#BP[8] First dimension of the coil's free face, above 0 (m)
-//#BP[9] Second dimension of the coil's free face, above 0 (m)
+//#BP[8] First dimension of the coil's free face, above 0 (m); a value outside usually 0.01 to 20 is warned of
+//#BP[9] Second dimension of the coil's free face, above 0 (m); a value outside usually 0.01 to 20 is warned of
 //#Strings
 //#None
 //#Remarks

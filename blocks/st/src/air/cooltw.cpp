@@ -12,10 +12,10 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Ambient air temperature ($^\circ$C)
+//#IN[0] Ambient air temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[1] Ambient relative humidity, 1 at saturation; above 1 taken as 1 (-)
-//#IN[2] Water inlet temperature ($^\circ$C)
-//#IN[3] Water mass flow; 0 or below is no flow (kg/s)
+//#IN[2] Water inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[3] Water mass flow; 0 or below is no flow (kg/s); a value below 0 is warned of
 //#IN[4] Fan speed; 0 or below runs the step at 20 (\%)
 //#Outputs
 //#OUT[0] Water outlet temperature ($^\circ$C)
@@ -27,7 +27,7 @@
 //#BP[0] Design cooling power, not used (kW)
 //#BP[1] Design water inlet temperature ($^\circ$C)
 //#BP[2] Design water outlet temperature, below parameter 2 ($^\circ$C)
-//#BP[3] Design water mass flow, above 0 (kg/s)
+//#BP[3] Design water mass flow, above 0 (kg/s); a value outside usually 0.001 to 5000 is warned of
 //#BP[4] Design air temperature, not used ($^\circ$C)
 //#BP[5] Design wet-bulb temperature, below parameter 2 ($^\circ$C)
 //#BP[6] Fan power at full speed (any unit)

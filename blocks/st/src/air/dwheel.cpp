@@ -12,10 +12,10 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Process-air inlet temperature ($^\circ$C)
-//#IN[1] Process-air inlet relative humidity (-), 1 at saturation
-//#IN[2] Regeneration-air inlet temperature ($^\circ$C)
-//#IN[3] Regeneration-air inlet relative humidity (-), 1 at saturation
+//#IN[0] Process-air inlet temperature ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[1] Process-air inlet relative humidity (-), 1 at saturation; a value outside 0 to 1 is warned of
+//#IN[2] Regeneration-air inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[3] Regeneration-air inlet relative humidity (-), 1 at saturation; a value outside 0 to 1 is warned of
 //#IN[4] Operating signal (-): exactly 0 the wheel stands, any other value it turns
 //#Outputs
 //#OUT[0] Process-air outlet temperature ($^\circ$C)

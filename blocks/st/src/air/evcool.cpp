@@ -11,10 +11,10 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Air inlet temperature ($^\circ$C)
-//#IN[1] Air inlet relative humidity (-), 1 at saturation
+//#IN[0] Air inlet temperature ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[1] Air inlet relative humidity (-), 1 at saturation; a value outside 0 to 1 is warned of
 //#IN[2] Operating quantity, such as the flow led through the humidifier; taken within 0 and parameter 2 (unit of parameter 2)
-//#IN[3] Highest humidity ratio of the outlet air, the set point (g/kg dry air)
+//#IN[3] Highest humidity ratio of the outlet air, the set point (g/kg dry air); a value below 0 is warned of
 //#Outputs
 //#OUT[0] Air outlet temperature ($^\circ$C)
 //#OUT[1] Air outlet relative humidity (-)

@@ -13,11 +13,11 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Inlet temperature of the field ($^\circ$C)
-//#IN[1] Total mass flow of the field; a negative flow is none (kg/s)
-//#IN[2] Beam irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$)
-//#IN[3] Diffuse irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$)
-//#IN[4] Ambient temperature ($^\circ$C)
+//#IN[0] Inlet temperature of the field ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Total mass flow of the field; a negative flow is none (kg/s); a value below 0 is warned of
+//#IN[2] Beam irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[3] Diffuse irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[4] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[5] Incidence angle, not used: the beam incidence-angle factor is 1 (degrees)
 //#IN[6] Time (s)
 //#Outputs
@@ -27,13 +27,13 @@
 //#OUT[3] Efficiency, the heat over the irradiance on the whole area; 0 without
 // irradiance (-)
 //#Parameters
-//#BP[0] Area of one collector, above 0 (m$^2$)
-//#BP[1] Optical efficiency $\eta_0$ (-)
+//#BP[0] Area of one collector, above 0 (m$^2$); a value outside usually 0.1 to 1000000 is warned of
+//#BP[1] Optical efficiency $\eta_0$, 0 to 1 (-)
 //#BP[2] Linear heat-loss coefficient $a_1$ (W/(m$^2$ K))
 //#BP[3] Quadratic heat-loss coefficient $a_2$ (W/(m$^2$ K$^2$))
 //#BP[4] Incidence-angle factor of the diffuse irradiance (-)
-//#BP[5] Effective heat capacity per unit collector area, at least 0 (J/(m$^2$ K))
-//#BP[6] Specific heat capacity of the fluid, above 0 (J/(kg K))
+//#BP[5] Effective heat capacity per unit collector area, at least 0 (J/(m$^2$ K)); 0 is none, another value outside usually 500 to 200000 is warned of
+//#BP[6] Specific heat capacity of the fluid, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
 //#BP[7] Collectors in series per row, at least 1 when rounded (-)
 //#BP[8] Rows in parallel, at least 1 when rounded (-)
 //#BP[9] Initial temperature of all segments, also after a reset ($^\circ$C)

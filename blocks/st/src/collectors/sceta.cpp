@@ -13,11 +13,11 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Inlet temperature of the field ($^\circ$C)
+//#IN[0] Inlet temperature of the field ($^\circ$C); a value below -273.15 is warned of
 //#IN[1] Mode 0: total mass flow of the field, a negative flow is none (kg/s); mode 1:
 // mean fluid temperature ($^\circ$C)
-//#IN[2] Irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$)
-//#IN[3] Ambient temperature ($^\circ$C)
+//#IN[2] Irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[3] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#Outputs
 //#OUT[0] Outlet temperature of the field ($^\circ$C)
 //#OUT[1] Mean fluid temperature, the mean of inlet and outlet ($^\circ$C)
@@ -25,11 +25,11 @@
 //#OUT[3] Efficiency (-)
 //#OUT[4] Effective loss coefficient $a_1 + a_2$ (output 2 - input 4) (W/(m$^2$ K))
 //#Parameters
-//#BP[0] Area of one collector, above 0 (m$^2$)
-//#BP[1] Optical efficiency $\eta_0$ (-)
+//#BP[0] Area of one collector, above 0 (m$^2$); a value outside usually 0.1 to 1000000 is warned of
+//#BP[1] Optical efficiency $\eta_0$, 0 to 1 (-)
 //#BP[2] Linear heat-loss coefficient $a_1$ (W/(m$^2$ K))
 //#BP[3] Quadratic heat-loss coefficient $a_2$; 0 selects the linear curve (W/(m$^2$ K$^2$))
-//#BP[4] Specific heat capacity of the fluid, above 0 (J/(kg K))
+//#BP[4] Specific heat capacity of the fluid, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
 //#BP[5] Collectors in series, a whole number from 1 to 10000 (-)
 //#BP[6] Rows in parallel, at least 1 when rounded; the flow is divided by the value as
 // given (-)

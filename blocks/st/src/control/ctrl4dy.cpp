@@ -13,18 +13,18 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Collector temperature ($^\circ$C)
-//#IN[1] Return temperature of the collector loop ($^\circ$C)
-//#IN[2] Heat store, top ($^\circ$C)
-//#IN[3] Heat store, bottom ($^\circ$C)
+//#IN[0] Collector temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Return temperature of the collector loop ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Heat store, top ($^\circ$C); a value below -273.15 is warned of
+//#IN[3] Heat store, bottom ($^\circ$C); a value below -273.15 is warned of
 //#IN[4] Time, in the unit of the minimum run time (s)
-//#IN[5] Hot-water store, top ($^\circ$C)
-//#IN[6] Hot-water store, bottom ($^\circ$C)
-//#IN[7] Hot water drawn (kg/s)
-//#IN[8] Cold-water temperature ($^\circ$C)
+//#IN[5] Hot-water store, top ($^\circ$C); a value below -273.15 is warned of
+//#IN[6] Hot-water store, bottom ($^\circ$C); a value below -273.15 is warned of
+//#IN[7] Hot water drawn (kg/s); a value below 0 is warned of
+//#IN[8] Cold-water temperature ($^\circ$C); a value below -273.15 is warned of
 //#IN[9] Not used (-)
 //#IN[10] Heating demand; 0 while heating keeps it as it is, below 0 ends it (W)
-//#IN[11] Heating supply temperature ($^\circ$C)
+//#IN[11] Heating supply temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs
 //#OUT[0] Primary collector-loop flow (kg/s)
 //#OUT[1] Secondary collector-loop flow (kg/s)
@@ -38,16 +38,16 @@
 //#OUT[9] Heating return temperature ($^\circ$C)
 //#OUT[10] Auxiliary heat for the heating (W)
 //#Parameters
-//#BP[0] Primary collector-loop flow (kg/s)
-//#BP[1] Secondary collector-loop flow (kg/s)
+//#BP[0] Primary collector-loop flow (kg/s); a value outside usually 0 to 200 is warned of
+//#BP[1] Secondary collector-loop flow (kg/s); a value outside usually 0 to 200 is warned of
 //#BP[2] Switch-on temperature difference (K)
 //#BP[3] Minimum run time of the collector loop (unit of input 5)
 //#BP[4] Primary pump power (W)
 //#BP[5] Secondary pump power (W)
 //#BP[6] Both pumps start together when its whole part is not 0 (-)
-//#BP[7] Charging flow of the hot-water store (kg/s)
+//#BP[7] Charging flow of the hot-water store (kg/s); a value outside usually 0 to 200 is warned of
 //#BP[8] Hot-water supply temperature ($^\circ$C)
-//#BP[9] Specific heat capacity of water, above 0 (J/(kg K))
+//#BP[9] Specific heat capacity of water, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
 //#BP[10] Temperature drop of the heating, above 0 (K)
 //#Strings
 //#None

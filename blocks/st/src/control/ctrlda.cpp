@@ -12,14 +12,14 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Hot store, top ($^\circ$C)
-//#IN[1] Generator outlet ($^\circ$C)
-//#IN[2] Evaporator outlet ($^\circ$C)
+//#IN[0] Hot store, top ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Generator outlet ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Evaporator outlet ($^\circ$C); a value below -273.15 is warned of
 //#IN[3] Cold store, top; not used ($^\circ$C)
-//#IN[4] Cold store, middle ($^\circ$C)
-//#IN[5] Cold store, bottom ($^\circ$C)
+//#IN[4] Cold store, middle ($^\circ$C); a value below -273.15 is warned of
+//#IN[5] Cold store, bottom ($^\circ$C); a value below -273.15 is warned of
 //#IN[6] Cooling demand (kW)
-//#IN[7] Cooling-tower water ($^\circ$C)
+//#IN[7] Cooling-tower water ($^\circ$C); a value below -273.15 is warned of
 //#Outputs
 //#OUT[0] Generator flow (kg/s)
 //#OUT[1] Absorber flow (kg/s)
@@ -34,9 +34,9 @@
 //#OUT[10] Chiller power (kW)
 //#OUT[11] Distribution pump power (kW)
 //#Parameters
-//#BP[0] Generator flow (kg/s)
-//#BP[1] Absorber flow (kg/s)
-//#BP[2] Evaporator flow (kg/s)
+//#BP[0] Generator flow (kg/s); a value outside usually 0 to 200 is warned of
+//#BP[1] Absorber flow (kg/s); a value outside usually 0 to 200 is warned of
+//#BP[2] Evaporator flow (kg/s); a value outside usually 0 to 200 is warned of
 //#BP[3] Lowest generator temperature ($^\circ$C)
 //#BP[4] Start temperature of the generator ($^\circ$C)
 //#BP[5] Lowest absorber inlet temperature ($^\circ$C)

@@ -12,11 +12,11 @@
 //#Group 4 (loop controller)
 //#Details
 //#Inputs
-//#IN[0] Outdoor-air temperature ($^\circ$C)
-//#IN[1] Room temperature ($^\circ$C)
+//#IN[0] Outdoor-air temperature ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[1] Room temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[2] Cooling load; 0 or below leaves the loop (kW)
-//#IN[3] Supply-air temperature the plant reached in the last pass ($^\circ$C)
-//#IN[4] Heater inlet temperature ($^\circ$C)
+//#IN[3] Supply-air temperature the plant reached in the last pass ($^\circ$C); a value below -273.15 is warned of
+//#IN[4] Heater inlet temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs
 //#OUT[0] Switch A, 0 or 1 (-)
 //#OUT[1] Level, 0 to 3 (-)
@@ -30,12 +30,12 @@
 //#BP[0] Minimum supply temperature ($^\circ$C)
 //#BP[1] Heater inlet temperature above which stage 7 sets switch B ($^\circ$C)
 //#BP[2] Maximum heater outlet temperature ($^\circ$C)
-//#BP[3] Nominal air flow, above 0 (m$^3$/h)
-//#BP[4] Heater air flow (m$^3$/h)
+//#BP[3] Nominal air flow, above 0 (m$^3$/h); a value outside usually 1 to 1000000 is warned of
+//#BP[4] Heater air flow (m$^3$/h); a value outside usually 1 to 1000000 but 0 is warned of
 //#BP[5] Maximum heater power, at least 0 (kW)
 //#BP[6] Temperature tolerance of the heater search (K)
 //#BP[7] Largest number of steps of the heater search, at most 1000 taken (-)
-//#BP[8] Minimum air flow; 0 or below means a share of 0.001 (m$^3$/h)
+//#BP[8] Minimum air flow; 0 or below means a share of 0.001 (m$^3$/h); another value above 0 outside usually 1 to 1000000 is warned of
 //#BP[9] Full air flow when the outdoor air is too warm: 1 yes, any other value no (-)
 //#Strings
 //#None

@@ -12,12 +12,12 @@
 //#Group 4 (loop controller)
 //#Details
 //#Inputs
-//#IN[0] Outdoor-air temperature ($^\circ$C)
-//#IN[1] Room temperature ($^\circ$C)
+//#IN[0] Outdoor-air temperature ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[1] Room temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[2] Cooling load; 0 or below leaves the loop (kW)
-//#IN[3] Supply-air temperature the plant reached in the last pass ($^\circ$C)
-//#IN[4] Heater inlet temperature ($^\circ$C)
-//#IN[5] Heater outlet temperature put out while no heater mode is active ($^\circ$C)
+//#IN[3] Supply-air temperature the plant reached in the last pass ($^\circ$C); a value below -273.15 is warned of
+//#IN[4] Heater inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[5] Heater outlet temperature put out while no heater mode is active ($^\circ$C); a value below -273.15 is warned of
 //#IN[6] Switching quantity, compared with 10 (any unit)
 //#Outputs
 //#OUT[0] Switch A, 0 or 1 (-)
@@ -32,9 +32,9 @@
 //#BP[0] Minimum supply temperature ($^\circ$C)
 //#BP[1] Maximum heater outlet temperature ($^\circ$C)
 //#BP[2] Not used (-)
-//#BP[3] Nominal air flow, above 0 (m$^3$/h)
-//#BP[4] Minimum air flow; 0 or below means a share of 0.001 (m$^3$/h)
-//#BP[5] Heater air flow; 0 or below, the heater stage heats nothing (m$^3$/h)
+//#BP[3] Nominal air flow, above 0 (m$^3$/h); a value outside usually 1 to 1000000 is warned of
+//#BP[4] Minimum air flow; 0 or below means a share of 0.001 (m$^3$/h); another value above 0 outside usually 1 to 1000000 is warned of
+//#BP[5] Heater air flow; 0 or below, the heater stage heats nothing (m$^3$/h); another value above 0 outside usually 1 to 1000000 is warned of
 //#BP[6] Maximum heater power, at least 0 (kW)
 //#BP[7] Temperature tolerance of the level search (K)
 //#BP[8] Largest number of steps of the level search, at most 1000 taken (-)

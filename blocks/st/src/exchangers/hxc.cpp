@@ -11,15 +11,15 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Inlet temperature of stream 1 ($^\circ$C)
-//#IN[1] Inlet temperature of stream 2 ($^\circ$C)
+//#IN[0] Inlet temperature of stream 1 ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Inlet temperature of stream 2 ($^\circ$C); a value below -273.15 is warned of
 //#IN[2] Operating signal: exactly 0 bypasses the exchanger, any other value runs it (-)
 //#Outputs
 //#OUT[0] Outlet temperature of stream 1 ($^\circ$C)
 //#OUT[1] Outlet temperature of stream 2 ($^\circ$C)
 //#OUT[2] Parameter 2 while the exchanger runs, 0 while it is bypassed (unit of parameter 2)
 //#Parameters
-//#BP[0] Temperature effectiveness $\varepsilon$, 0 to 1 (-)
+//#BP[0] Temperature effectiveness $\varepsilon$, 0 to 1: beyond 1 heat would pass from the colder stream to the warmer (-)
 //#BP[1] Value of output 3 while running, such as the unit's electric power (any unit)
 //#Strings
 //#None

@@ -15,29 +15,29 @@
 //#Inputs
 //#IN[0] Time since the start of the year, read with an annual wave (parameter 19 not 0) (s)
 //#IN[1] Fan pressure rise (Pa)
-//#IN[2] Air inlet (ambient) temperature ($^\circ$C)
+//#IN[2] Air inlet (ambient) temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[3] Total air volume flow; its magnitude is taken (m$^3$/s)
-//#IN[4] Mean temperature of the soil's surface over the year, the undisturbed soil's mean ($^\circ$C)
+//#IN[4] Mean temperature of the soil's surface over the year, the undisturbed soil's mean ($^\circ$C); a value outside -100 to 70 is warned of
 //#Outputs
 //#OUT[0] Air outlet temperature ($^\circ$C)
 //#OUT[1] Heat taken up from the soil, the fan's heat not included (W)
 //#Parameters
-//#BP[0] Pipe depth, above the pipe radius (m)
-//#BP[1] Soil density, above 0 (kg/m$^3$)
-//#BP[2] Soil specific heat capacity, above 0 (J/(kg K))
+//#BP[0] Pipe depth, above the pipe radius (m); a value outside usually 0.1 to 30 is warned of
+//#BP[1] Soil density, above 0 (kg/m$^3$); a value outside usually 300 to 3500 is warned of
+//#BP[2] Soil specific heat capacity, above 0 (J/(kg K)); a value outside usually 100 to 5000 is warned of
 //#BP[3] Soil thermal conductivity, above 0 (W/(m K))
-//#BP[4] Pipe radius, above 0 (m)
-//#BP[5] Pipe length, above 0 (m)
-//#BP[6] Fan efficiency, above 0 unless parameter 8 is 2 (-)
+//#BP[4] Pipe radius, above 0 (m); a value outside usually 0.004 to 3 is warned of
+//#BP[5] Pipe length, above 0 (m); a value outside usually 0.001 to 20000 is warned of
+//#BP[6] Fan efficiency, above 0 and at most 1 unless parameter 8 is 2 (-)
 //#BP[7] Fan position: 0 before the pipe, 1 after it, 2 no fan heat (-)
 //#BP[8] Damping length of the ambient influence, above 0: the ambient reaches the pipe as it reaches a depth of depth$^2$ / this length; the pipe's depth takes the pipe's own (m)
 //#BP[9] Number of segments, 0 to 10000 (-)
-//#BP[10] Depth of a second isothermal plane below the pipe, such as the groundwater table, in the soil's shape factor; far below, such as 100 m, for the surface alone (m)
+//#BP[10] Depth of a second isothermal plane below the pipe, such as the groundwater table, in the soil's shape factor; far below, such as 100 m, for the surface alone (m); a value outside usually 0.01 to 1000 is warned of
 //#BP[11] Building coupling resistance; 0 or below: no building (-)
 //#BP[12] Building temperature, of its cellar ($^\circ$C)
-//#BP[13] Distance from the building, 0 or more with a building (m)
+//#BP[13] Distance from the building, 0 or more with a building (m); a value other than 0 outside usually 0.01 to 1000 is warned of
 //#BP[14] Number of parallel pipes, above 0 (-)
-//#BP[15] Distance between parallel pipes, at least the pipe diameter with more than one pipe (m)
+//#BP[15] Distance between parallel pipes, at least the pipe diameter with more than one pipe (m); a value other than 0 outside usually 0.01 to 1000 is warned of
 //#BP[16] Soil-to-pipe weighting factor, at least 0 (-)
 //#BP[17] Day of the year on which the surface temperature is highest (d)
 //#BP[18] Amplitude of the annual wave of the surface temperature; optional, 0 when left out: the soil's surface at its mean (K)
@@ -142,7 +142,8 @@ double undisturbedSoil(const hxearth_block::View& b, double x) {
 // A bound that a parameter keeps only where another one says so.
 template <int I>
 bool checkWhere(hxearth_block::View& b, block::Bound bound, block::Code code) {
-    return b.check({.parameter = I, .low = bound.low, .high = bound.high, .code = code, .aboveLow = bound.aboveLow},
+    return b.check({.parameter = I, .low = bound.low, .high = bound.high, .code = code, .aboveLow = bound.aboveLow,
+                    .name = P::table[I].name},
                    b.par<I>());
 }
 
@@ -153,7 +154,8 @@ bool hxearth_block::tiesHold(View& b) {
     bool passed = true;
     // A fan whose heat counts needs an efficiency; a building, a distance from it.
     if (b.whole<P::fanPosition>() != kNoFanHeat)
-        passed = checkWhere<P::fanEfficiency>(b, block::above(0), code::parameterNotAbove) && passed;
+        passed = checkWhere<P::fanEfficiency>(b, {.low = 0, .high = 1, .aboveLow = true}, block::frameCode::badFraction) &&
+                 passed;
     if (b.par<P::buildingResistance>() > 0.0f)
         passed = checkWhere<P::buildingDistance>(b, block::atLeast(0), code::parameterBelow) && passed;
     if (!passed) return false;

@@ -11,10 +11,10 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Hot-side inlet temperature ($^\circ$C)
-//#IN[1] Hot-side mass flow; 0 or below the stream stands (kg/s)
-//#IN[2] Cold-side inlet temperature ($^\circ$C)
-//#IN[3] Cold-side mass flow; 0 or below the stream stands (kg/s)
+//#IN[0] Hot-side inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Hot-side mass flow; 0 or below the stream stands (kg/s); a value below 0 is warned of
+//#IN[2] Cold-side inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[3] Cold-side mass flow; 0 or below the stream stands (kg/s); a value below 0 is warned of
 //#Outputs
 //#OUT[0] Hot-side outlet temperature ($^\circ$C)
 //#OUT[1] Cold-side outlet temperature ($^\circ$C)
@@ -24,8 +24,8 @@
 //#BP[0] Flow arrangement, 0 to 2: 0 parallel flow, 1 counter-flow, 2 cross-flow with the cold
 // stream mixed and the hot stream unmixed (-)
 //#BP[1] Heat-transfer coefficient times area UA, above 0 (W/K)
-//#BP[2] Specific heat capacity of the hot stream, above 0 (J/(kg K))
-//#BP[3] Specific heat capacity of the cold stream, above 0 (J/(kg K))
+//#BP[2] Specific heat capacity of the hot stream, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
+//#BP[3] Specific heat capacity of the cold stream, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
 //#Strings
 //#None
 //#Remarks

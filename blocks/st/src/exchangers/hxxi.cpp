@@ -15,10 +15,10 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Supply-air inlet temperature, $-100$ to 100 ($^\circ$C)
-//#IN[1] Supply-air inlet relative humidity, taken within 0 and 1 (-)
-//#IN[2] Exhaust-air inlet temperature, $-100$ to 100 ($^\circ$C)
-//#IN[3] Exhaust-air inlet relative humidity, taken within 0 and 1 (-)
+//#IN[0] Supply-air inlet temperature, $-100$ to 100 ($^\circ$C); a value outside -100 to 100 is warned of
+//#IN[1] Supply-air inlet relative humidity, taken within 0 and 1 (-); a value outside 0 to 1 is warned of
+//#IN[2] Exhaust-air inlet temperature, $-100$ to 100 ($^\circ$C); a value outside -100 to 100 is warned of
+//#IN[3] Exhaust-air inlet relative humidity, taken within 0 and 1 (-); a value outside 0 to 1 is warned of
 //#IN[4] Supply-air volume flow at the inlet state; 0 or below is none (m$^3$/s)
 //#IN[5] Exhaust-air volume flow at the inlet state; 0 or below is none (m$^3$/s)
 //#Outputs
@@ -32,16 +32,16 @@
 //#OUT[6] Frozen part of the condensate flow (kg/h)
 //#Parameters
 //#BP[0] Supply-air channels, at least 1 and below 1e+09: its whole part counts (-)
-//#BP[1] Height of a supply-air channel, above 0 (m)
-//#BP[2] Width of a supply-air channel, above 0 (m)
-//#BP[3] Length of a supply-air channel, above 0 (m)
+//#BP[1] Height of a supply-air channel, above 0 (m); a value outside usually 0.0005 to 2 is warned of
+//#BP[2] Width of a supply-air channel, above 0 (m); a value outside usually 0.0005 to 2 is warned of
+//#BP[3] Length of a supply-air channel, above 0 (m); a value outside usually 0.01 to 20 is warned of
 //#BP[4] Exhaust-air channels, at least 1 and below 1e+09: its whole part counts (-)
-//#BP[5] Height of an exhaust-air channel, above 0 (m)
-//#BP[6] Width of an exhaust-air channel, above 0 (m)
-//#BP[7] Length of an exhaust-air channel, above 0 (m)
-//#BP[8] Plate thickness, above 0 (m)
+//#BP[5] Height of an exhaust-air channel, above 0 (m); a value outside usually 0.0005 to 2 is warned of
+//#BP[6] Width of an exhaust-air channel, above 0 (m); a value outside usually 0.0005 to 2 is warned of
+//#BP[7] Length of an exhaust-air channel, above 0 (m); a value outside usually 0.01 to 20 is warned of
+//#BP[8] Plate thickness, above 0 (m); a value outside usually 0.00001 to 0.02 is warned of
 //#BP[9] Kind of channels: whole part 1 plain, any other ribbed (-)
-//#BP[10] Rib thickness, above 0 when ribbed (m)
+//#BP[10] Rib thickness, above 0 when ribbed (m); when ribbed, a value outside usually 0.00001 to 0.02 is warned of
 //#BP[11] Ribs across a supply-air channel, whole part at least 1 when ribbed (-)
 //#BP[12] Ribs across an exhaust-air channel, whole part at least 1 when ribbed (-)
 //#BP[13] Conductivity of plate and ribs, above 0 (W/(m K))
@@ -49,7 +49,7 @@
 // 1 to 199 (-)
 //#BP[15] Cells across the exhaust-air flow, at least 1 and below 200: its whole part,
 // 1 to 199 (-)
-//#BP[16] Air pressure, above 0 (Pa)
+//#BP[16] Air pressure, above 0 (Pa); a value outside usually 30000 to 120000 is warned of
 //#Strings
 //#None
 //#Remarks
@@ -110,6 +110,8 @@ bool checkRibs(hxxi_block::View& b) {
         Rule{.parameter = P::ribThickness, .low = 0, .high = FLT_MAX, .code = code::badSize, .aboveLow = true},
         b.par<P::ribThickness>());
     const float thickness = b.par<P::ribThickness>();
+    // Read only when ribbed: weighed here, as a sheet is.
+    if (passed) b.warnImplausible(block::plausible(block::usual::sheetThickness, P::table[P::ribThickness]), P::ribThickness);
     for (const auto& [ribs, width] : {std::pair{P::supplyRibs, b.par<P::supplyWidth>()},
                                      std::pair{P::exhaustRibs, b.par<P::exhaustWidth>()}}) {
         const Rule counted{.parameter = ribs, .low = P::kChannels.low, .high = P::kChannels.high,

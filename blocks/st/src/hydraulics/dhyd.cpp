@@ -16,8 +16,8 @@
 //#Outputs DSTAR
 //#OUT[0] Equivalent diameter $1.27\,(a^3 b^3/(a + b))^{0.2}$ (m)
 //#Parameters
-//#BP[0] Side a, above 0 (m)
-//#BP[1] Side b, above 0 (m)
+//#BP[0] Side a, above 0 (m); a value outside usually 0.01 to 5 is warned of
+//#BP[1] Side b, above 0 (m); a value outside usually 0.01 to 5 is warned of
 //#Strings
 //#None
 //#Remarks

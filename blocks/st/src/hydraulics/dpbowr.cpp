@@ -11,10 +11,10 @@
 //#Details
 //#Inputs DPBOWR
 //#IN[0] Volume flow (m$^3$/h); its sign is ignored
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs VBOWR
 //#IN[0] Pressure drop (Pa); its sign is ignored
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs DPBOWR
 //#OUT[0] Pressure drop (Pa)
 //#OUT[1] Velocity (m/s)
@@ -24,12 +24,12 @@
 //#OUT[1] Velocity (m/s)
 //#OUT[2] Loss coefficient (-)
 //#Parameters DPBOWR
-//#BP[0] Diameter, above 0 (m)
-//#BP[1] Bend radius, above 0 (m)
+//#BP[0] Diameter, above 0 (m); a value outside usually 0.01 to 5 is warned of
+//#BP[1] Bend radius, above 0 (m); a value outside usually 0.01 to 5 is warned of
 //#BP[2] Bend angle, at least 0 (degrees)
 //#Parameters VBOWR
-//#BP[0] Diameter, above 0 (m)
-//#BP[1] Bend radius, above 0 (m)
+//#BP[0] Diameter, above 0 (m); a value outside usually 0.01 to 5 is warned of
+//#BP[1] Bend radius, above 0 (m); a value outside usually 0.01 to 5 is warned of
 //#BP[2] Bend angle, above 0 (degrees)
 //#Strings
 //#None
@@ -70,7 +70,7 @@ bool isVbowr(const BlockView& b) { return duct::form(b, 2) == 2; }
 
 void dpbowr_block::init(View& b) {
     b.checkOpMode();
-    if (b.status() == 0) takeChange(b);
+    if (!refused(b)) takeChange(b);
 }
 
 void dpbowr_block::takeChange(View& b) {

@@ -13,11 +13,11 @@
 //#Inputs DPBRAR
 //#IN[0] Volume flow into the common leg (m$^3$/h); its sign is ignored
 //#IN[1] Volume flow out through the branch (m$^3$/h); its sign is ignored
-//#IN[2] Air temperature ($^\circ$C)
+//#IN[2] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs DPJUNR
 //#IN[0] Volume flow in through the leg of parameter 1 (m$^3$/h); its sign is ignored
 //#IN[1] Volume flow in through the branch (m$^3$/h); its sign is ignored
-//#IN[2] Air temperature ($^\circ$C)
+//#IN[2] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs DPBRAR
 //#OUT[0] Pressure drop from the common leg into the straight leg (Pa)
 //#OUT[1] Pressure drop from the common leg into the branch (Pa)
@@ -35,9 +35,9 @@
 //#OUT[5] Loss coefficient of the straight passage, referred to the velocity of output 3 (-)
 //#OUT[6] Loss coefficient of the branch, referred to its own velocity (-)
 //#Parameters
-//#BP[0] Diameter of the common leg, for DPJUNR of the straight incoming leg, above 0 (m)
-//#BP[1] Diameter of the straight leg, for DPJUNR of the leg that carries both flows, above 0 (m)
-//#BP[2] Diameter of the branch, above 0 (m)
+//#BP[0] Diameter of the common leg, for DPJUNR of the straight incoming leg, above 0 (m); a value outside usually 0.01 to 5 is warned of
+//#BP[1] Diameter of the straight leg, for DPJUNR of the leg that carries both flows, above 0 (m); a value outside usually 0.01 to 5 is warned of
+//#BP[2] Diameter of the branch, above 0 (m); a value outside usually 0.01 to 5 is warned of
 //#BP[3] Angle between branch and straight leg, 0 to 90 (degrees)
 //#Strings
 //#None

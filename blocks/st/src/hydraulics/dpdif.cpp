@@ -11,10 +11,10 @@
 //#Details
 //#Inputs DPDIF
 //#IN[0] Volume flow (m$^3$/h); its sign is ignored
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs VDIF
 //#IN[0] Pressure drop (Pa); its sign is ignored
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs DPDIF
 //#OUT[0] Pressure drop (Pa)
 //#OUT[1] Inlet velocity (m/s)
@@ -30,9 +30,9 @@
 //#OUT[4] Full cone angle (degrees)
 //#OUT[5] Diffuser efficiency (-)
 //#Parameters
-//#BP[0] Inlet diameter, above 0 (m)
-//#BP[1] Outlet diameter, above 0 (m); for VDIF not equal to the inlet diameter
-//#BP[2] Length, above 0 (m)
+//#BP[0] Inlet diameter, above 0 (m); a value outside usually 0.01 to 5 is warned of
+//#BP[1] Outlet diameter, above 0 (m); a value outside usually 0.01 to 5 is warned of; for VDIF not equal to the inlet diameter
+//#BP[2] Length, above 0 (m); a value outside usually 0.001 to 20000 is warned of
 //#Strings
 //#None
 //#Remarks
@@ -87,7 +87,7 @@ bool dpdif_block::tiesHold(View& b) {
 void dpdif_block::init(View& b) {
     b.checkOpMode();
     if (!b.holds<P::length>()) Kept(b).angle = 180.0f;
-    if (b.status() != 0) return;
+    if (refused(b)) return;  // a warning leaves the geometry to be worked out
     if (isVdif(b) && b.in(0) < 0.0f) b.report(code::negativeDrop, {.reals = {b.in(0)}});
     takeChange(b);
 }

@@ -11,10 +11,10 @@
 //#Details
 //#Inputs DPRED
 //#IN[0] Volume flow (m$^3$/h); its sign is ignored
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs VRED
 //#IN[0] Pressure drop (Pa); its sign is ignored
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs DPRED
 //#OUT[0] Pressure drop (Pa)
 //#OUT[1] Inlet velocity (m/s)
@@ -28,9 +28,9 @@
 //#OUT[3] Loss coefficient referred to the outlet velocity (-)
 //#OUT[4] Full cone angle (degrees), 180 for a sudden contraction
 //#Parameters
-//#BP[0] Inlet diameter, above 0 (m)
-//#BP[1] Outlet diameter, above 0 and below the inlet diameter (m)
-//#BP[2] Length, at least 0 (m): 0 for a sudden contraction; at most so short that the half-angle is 30 degrees
+//#BP[0] Inlet diameter, above 0 (m); a value outside usually 0.01 to 5 is warned of
+//#BP[1] Outlet diameter, above 0 and below the inlet diameter (m); a value outside usually 0.01 to 5 is warned of
+//#BP[2] Length, at least 0 (m): 0 for a sudden contraction, another value outside usually 0.001 to 20000 is warned of; at most so short that the half-angle is 30 degrees
 //#BP[3] Inlet type of a sudden contraction, 0 to 3 (-): 0 sharp-edged to 3 well rounded; optional, 0 when left out
 //#Strings
 //#None
@@ -120,7 +120,7 @@ bool dpred_block::tiesHold(View& b) {
 void dpred_block::init(View& b) {
     b.checkOpMode();
     State(b).inletType = b.whole<P::inletType>();
-    if (b.status() != 0) return;
+    if (refused(b)) return;  // a warning leaves the geometry to be worked out
     takeChange(b);
 }
 

@@ -11,24 +11,24 @@
 //#Details
 //#Inputs
 //#IN[0] Volume flow (m$^3$/h); its sign is ignored
-//#IN[1] Air temperature ($^\circ$C)
-//#IN[2] Opening angle of the flap (degrees), 0 open to 90 closed; needed with a flap
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Opening angle of the flap (degrees), 0 open to 90 closed; needed with a flap; a value outside 0 to 90 is warned of
 //#Outputs
 //#OUT[0] Pressure drop (Pa)
 //#OUT[1] Velocity (m/s)
 //#OUT[2] Friction factor (-)
 //#OUT[3] Loss coefficient of the flap (-)
 //#Parameters DPTUBE
-//#BP[0] Inner diameter, above 0 (m)
-//#BP[1] Length, above 0 (m)
-//#BP[2] Wall roughness, above 0 (mm)
+//#BP[0] Inner diameter, above 0 (m); a value outside usually 0.01 to 5 is warned of
+//#BP[1] Length, above 0 (m); a value outside usually 0.001 to 20000 is warned of
+//#BP[2] Wall roughness, above 0 (mm); a value outside usually 0.0005 to 20 is warned of
 //#BP[3] Flap, 0 to 1 (-): 0 none, 1 a flap; optional, 0 when left out
 //#BP[4] Not used (-)
 //#Parameters DPCH
-//#BP[0] Width, above 0 (m)
-//#BP[1] Height, above 0 (m)
-//#BP[2] Length, above 0 (m)
-//#BP[3] Wall roughness, at least 0 (mm); optional, 0 (smooth) when left out
+//#BP[0] Width, above 0 (m); a value outside usually 0.01 to 5 is warned of
+//#BP[1] Height, above 0 (m); a value outside usually 0.01 to 5 is warned of
+//#BP[2] Length, above 0 (m); a value outside usually 0.001 to 20000 is warned of
+//#BP[3] Wall roughness, at least 0 (mm); optional, 0 (smooth) when left out; another value outside usually 0.0005 to 20 is warned of
 //#BP[4] Flap type, 0 to 3 (-): 0 none, 1 to 3 (1 its own table, 2 and 3 a shared one); optional, 0 when
 // left out
 //#Strings

@@ -12,22 +12,22 @@
 //#Details
 //#Inputs DPZETA
 //#IN[0] Volume flow (m$^3$/h)
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs DPIN
 //#IN[0] Volume flow (m$^3$/h)
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs DPOUT
 //#IN[0] Volume flow (m$^3$/h)
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs VZETA
 //#IN[0] Pressure drop (Pa)
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs VIN
 //#IN[0] Pressure drop (Pa)
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs VOUT
 //#IN[0] Pressure drop (Pa)
-//#IN[1] Air temperature ($^\circ$C)
+//#IN[1] Air temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs DPZETA
 //#OUT[0] Pressure drop (Pa)
 //#OUT[1] Velocity (m/s), with the sign of the flow
@@ -47,22 +47,22 @@
 //#OUT[0] Volume flow (m$^3$/h), with the sign of the pressure drop
 //#OUT[1] Velocity (m/s), with the sign of the pressure drop
 //#Parameters DPZETA
-//#BP[0] Cross-section area, above 0 (m$^2$)
+//#BP[0] Cross-section area, above 0 (m$^2$); a value outside usually 0.0001 to 50 is warned of
 //#BP[1] Loss coefficient, above 0 (-)
 //#Parameters DPIN
-//#BP[0] Cross-section area, above 0 (m$^2$)
+//#BP[0] Cross-section area, above 0 (m$^2$); a value outside usually 0.0001 to 50 is warned of
 //#BP[1] Inlet type, 0 to 3 (-): loss coefficient 0.35, 0.11, 0.01, 0.0001
 //#Parameters DPOUT
-//#BP[0] Cross-section area, above 0 (m$^2$)
+//#BP[0] Cross-section area, above 0 (m$^2$); a value outside usually 0.0001 to 50 is warned of
 //#BP[1] Not used (-): the outlet loses the whole dynamic pressure, loss coefficient 1
 //#Parameters VZETA
-//#BP[0] Cross-section area, above 0 (m$^2$)
+//#BP[0] Cross-section area, above 0 (m$^2$); a value outside usually 0.0001 to 50 is warned of
 //#BP[1] Loss coefficient, above 0 (-)
 //#Parameters VIN
-//#BP[0] Cross-section area, above 0 (m$^2$)
+//#BP[0] Cross-section area, above 0 (m$^2$); a value outside usually 0.0001 to 50 is warned of
 //#BP[1] Inlet type, 0 to 3 (-): loss coefficient 0.35, 0.11, 0.01, 0.0001
 //#Parameters VOUT
-//#BP[0] Cross-section area, above 0 (m$^2$)
+//#BP[0] Cross-section area, above 0 (m$^2$); a value outside usually 0.0001 to 50 is warned of
 //#BP[1] Not used (-): the outlet loses the whole dynamic pressure, loss coefficient 1
 //#Strings
 //#None
@@ -102,7 +102,7 @@ constexpr float kInletLoss[] = {0.35f, 0.11f, 0.01f, 0.0001f};
 
 void dpzeta_block::init(View& b) {
     b.checkOpMode();
-    if (b.status() == 0) takeChange(b);
+    if (!refused(b)) takeChange(b);
 }
 
 void dpzeta_block::takeChange(View& b) {

@@ -9,10 +9,10 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Temperature of stream 1 ($^\circ$C)
-//#IN[1] Mass flow of stream 1; a negative flow is none (kg/s)
-//#IN[2] Temperature of stream 2 ($^\circ$C)
-//#IN[3] Mass flow of stream 2; a negative flow is none (kg/s)
+//#IN[0] Temperature of stream 1 ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Mass flow of stream 1; a negative flow is none (kg/s); a value below 0 is warned of
+//#IN[2] Temperature of stream 2 ($^\circ$C); a value below -273.15 is warned of
+//#IN[3] Mass flow of stream 2; a negative flow is none (kg/s); a value below 0 is warned of
 //#Outputs
 //#OUT[0] Mixed temperature ($^\circ$C)
 //#OUT[1] Mass flow, the sum of the two (kg/s)

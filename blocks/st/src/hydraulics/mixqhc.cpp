@@ -11,10 +11,10 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Temperature $T_1$ of supply 1 ($^\circ$C)
-//#IN[1] Temperature $T_2$ of supply 2 ($^\circ$C)
-//#IN[2] Set temperature $T$ ($^\circ$C)
-//#IN[3] Total mass flow; 0 or a negative flow is none (kg/s)
+//#IN[0] Temperature $T_1$ of supply 1 ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Temperature $T_2$ of supply 2 ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Set temperature $T$ ($^\circ$C); a value below -273.15 is warned of
+//#IN[3] Total mass flow; 0 or a negative flow is none (kg/s); a value below 0 is warned of
 //#Outputs
 //#OUT[0] Mass flow from supply 1 (kg/s)
 //#OUT[1] Mass flow from supply 2 (kg/s)
@@ -24,7 +24,7 @@
 //#Parameters
 //#BP[0] Largest auxiliary power, for heating and for cooling, at least 0 (W)
 //#BP[1] Not used (-)
-//#BP[2] Specific heat capacity of the fluid, above 0 (J/(kg K))
+//#BP[2] Specific heat capacity of the fluid, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
 //#Strings
 //#None
 //#Remarks

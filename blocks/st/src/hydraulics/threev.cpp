@@ -10,9 +10,9 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Total mass flow; 0 or a negative flow is none (kg/s)
-//#IN[1] Temperature of inlet 1 ($^\circ$C)
-//#IN[2] Temperature of inlet 2 ($^\circ$C)
+//#IN[0] Total mass flow; 0 or a negative flow is none (kg/s); a value below 0 is warned of
+//#IN[1] Temperature of inlet 1 ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Temperature of inlet 2 ($^\circ$C); a value below -273.15 is warned of
 //#IN[3] Set position, 0 all flow through inlet 1, 100 all through inlet 2; held within
 // 0 to 100 (\%)
 //#IN[4] Time (s)
@@ -22,7 +22,7 @@
 //#OUT[2] Mass flow through inlet 2 (kg/s)
 //#OUT[3] Position (\%)
 //#Parameters
-//#BP[0] Running time of the actuator over the full stroke; 0 or less moves at once (s)
+//#BP[0] Running time of the actuator over the full stroke; 0 or less moves at once (s); another value outside usually 1 to 3600 is warned of
 //#Strings
 //#None
 //#Remarks

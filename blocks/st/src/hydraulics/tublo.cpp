@@ -11,17 +11,17 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Inlet temperature ($^\circ$C)
-//#IN[1] Mass flow; 0 or a negative flow is none (kg/s)
-//#IN[2] Ambient temperature ($^\circ$C)
+//#IN[0] Inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Mass flow; 0 or a negative flow is none (kg/s); a value below 0 is warned of
+//#IN[2] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#Outputs
 //#OUT[0] Outlet temperature ($^\circ$C)
 //#OUT[1] Heat loss to the ambient (W)
 //#Parameters
 //#BP[0] Heat-loss coefficient per metre of pipe, at least 0 (W/(m K))
 //#BP[1] Additional heat loss in percent of the coefficient, at least -100 (\%)
-//#BP[2] Specific heat capacity of the fluid, above 0 (J/(kg K))
-//#BP[3] Length of the pipe, above 0 (m)
+//#BP[2] Specific heat capacity of the fluid, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
+//#BP[3] Length of the pipe, above 0 (m); a value outside usually 0.001 to 20000 is warned of
 //#Strings
 //#None
 //#Remarks

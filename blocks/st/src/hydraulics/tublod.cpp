@@ -12,9 +12,9 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Inlet temperature ($^\circ$C)
-//#IN[1] Mass flow; 0 or a negative flow is none (kg/s)
-//#IN[2] Ambient temperature ($^\circ$C)
+//#IN[0] Inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Mass flow; 0 or a negative flow is none (kg/s); a value below 0 is warned of
+//#IN[2] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[3] Time (s)
 //#Outputs
 //#OUT[0] Outlet temperature, of the fluid at the end of the last segment ($^\circ$C)
@@ -25,14 +25,14 @@
 //#Parameters
 //#BP[0] Heat-loss coefficient per metre of pipe, at least 0 (W/(m K))
 //#BP[1] Additional heat loss in percent of the coefficient, at least -100 (\%)
-//#BP[2] Specific heat capacity of the fluid, above 0 (J/(kg K))
-//#BP[3] Length of the pipe, above 0 (m)
-//#BP[4] Specific heat capacity of the wall, at least 0 (J/(kg K))
-//#BP[5] Density of the wall, at least 0 (kg/m$^3$)
-//#BP[6] Wall thickness, at least 0 (m)
-//#BP[7] Inner diameter, above 0 (m)
+//#BP[2] Specific heat capacity of the fluid, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
+//#BP[3] Length of the pipe, above 0 (m); a value outside usually 0.001 to 20000 is warned of
+//#BP[4] Specific heat capacity of the wall, at least 0 (J/(kg K)); 0 is no wall, another value outside usually 100 to 5000 is warned of
+//#BP[5] Density of the wall, at least 0 (kg/m$^3$); 0 is no wall, another value outside usually 10 to 23000 is warned of
+//#BP[6] Wall thickness, at least 0 (m); 0 is no wall, another value outside usually 0.0001 to 0.1 is warned of
+//#BP[7] Inner diameter, above 0 (m); a value outside usually 0.004 to 3 is warned of
 //#BP[8] Initial temperature of wall and fluid ($^\circ$C)
-//#BP[9] Density of the fluid, above 0 (kg/m$^3$)
+//#BP[9] Density of the fluid, above 0 (kg/m$^3$); a value outside usually 300 to 15000 is warned of
 //#BP[10] Number of segments, at least 1 and below 999, truncated to a whole number from 1 to
 // 998 (-)
 //#Strings

@@ -9,8 +9,8 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Temperature ($^\circ$C)
-//#IN[1] Pressure (Pa)
+//#IN[0] Temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Pressure (Pa); a value of 0 or below is warned of
 //#Outputs
 //#OUT[0] Thermal conductivity (W/(m K))
 //#OUT[1] Specific heat capacity (J/(kg K))

@@ -10,9 +10,9 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Air temperature ($^\circ$C)
-//#IN[1] Surface temperature ($^\circ$C)
-//#IN[2] Characteristic length (m)
+//#IN[0] Air temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Surface temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Characteristic length (m); a value of 0 or below is warned of
 //#Outputs
 //#OUT[0] Grashof number (-), negative for a surface colder than the air
 //#Parameters

@@ -10,7 +10,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Temperature ($^\circ$C)
+//#IN[0] Temperature ($^\circ$C); a value below -273.15 is warned of
 //#Outputs H2OHL
 //#OUT[0] Enthalpy of saturated liquid water (kJ/kg)
 //#Outputs H2OHV

@@ -11,19 +11,19 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs HUMA2R
-//#IN[0] Humidity ratio (g/kg dry air)
-//#IN[1] Temperature ($^\circ$C)
+//#IN[0] Humidity ratio (g/kg dry air); a value below 0 is warned of
+//#IN[1] Temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs HUMR2A
-//#IN[0] Relative humidity (-), 1 at saturation
-//#IN[1] Temperature ($^\circ$C)
+//#IN[0] Relative humidity (-), 1 at saturation; a value outside 0 to 1 is warned of
+//#IN[1] Temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs HUMH2T
-//#IN[0] Humidity ratio (g/kg dry air)
+//#IN[0] Humidity ratio (g/kg dry air); a value below 0 is warned of
 //#IN[1] Enthalpy (kJ/kg dry air)
 //#Inputs HUMH
-//#IN[0] Humidity ratio (g/kg dry air)
-//#IN[1] Temperature ($^\circ$C)
+//#IN[0] Humidity ratio (g/kg dry air); a value below 0 is warned of
+//#IN[1] Temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs HUMH2X
-//#IN[0] Temperature ($^\circ$C)
+//#IN[0] Temperature ($^\circ$C); a value below -273.15 is warned of
 //#IN[1] Enthalpy (kJ/kg dry air)
 //#Outputs HUMA2R
 //#OUT[0] Relative humidity (-), at most 1
@@ -47,7 +47,9 @@
 // $p_w(T)/p_i(T)$ (1.05 at $-5$, 1.10 at $-10$, 1.22 at $-20$ $^\circ$C) is the one to give.
 // A conversion outside -100 to 200 $^\circ$C, or with a vapour pressure at the total pressure,
 // is warned about at its first step; the end of the run reports how many there were. HUMH
-// never warns.
+// computes at any temperature; a temperature below absolute zero, a humidity ratio below
+// 0 and a relative humidity outside 0 to 1 are warned of in every form, as the inputs of
+// every block that breaks what physics allows.
 //#end
 #include "blocks.h"
 

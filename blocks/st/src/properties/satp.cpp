@@ -11,9 +11,9 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs SATP
-//#IN[0] Temperature ($^\circ$C)
+//#IN[0] Temperature ($^\circ$C); a value below -273.15 is warned of
 //#Inputs SATT
-//#IN[0] Pressure (Pa)
+//#IN[0] Pressure (Pa); a value of 0 or below is warned of
 //#Outputs SATP
 //#OUT[0] Saturation pressure (Pa)
 //#Outputs SATT

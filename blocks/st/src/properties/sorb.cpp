@@ -12,8 +12,8 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Relative humidity of the air, over ice below 0 $^\circ$C (-), 1 at saturation
-//#IN[1] Temperature ($^\circ$C)
+//#IN[0] Relative humidity of the air, over ice below 0 $^\circ$C (-), 1 at saturation; a value outside 0 to 1 is warned of
+//#IN[1] Temperature ($^\circ$C); a value below -273.15 is warned of
 //#IN[2] Loading of the sorbent (kg water/kg sorbent) or mass fraction of the solution (-); needed by models 2 to 4 and the inverse mode of model 1
 //#Outputs
 //#OUT[0] Model 1: loading (kg water/kg sorbent)

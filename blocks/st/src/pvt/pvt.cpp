@@ -15,11 +15,11 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Irradiance on the module (W/m$^2$)
-//#IN[1] Ambient temperature, at which the air enters the gap ($^\circ$C)
-//#IN[2] Wind speed (m/s)
+//#IN[0] Irradiance on the module (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[1] Ambient temperature, at which the air enters the gap ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[2] Wind speed (m/s); a value outside 0 to 100 is warned of
 //#IN[3] Air velocity in the gap; at least 0.0001 is taken (m/s)
-//#IN[4] Temperature of the inside space behind the wall ($^\circ$C)
+//#IN[4] Temperature of the inside space behind the wall ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[5] Area of the element from the air inlet: its length along the flow times the gap
 // width (parameter 10) up to the point where the local temperatures are wanted and over
 // which the means go; 0 is taken as 0.001 (m$^2$)
@@ -43,17 +43,17 @@
 //#OUT[13] Ventilation heat flow, output 12 times input 1 plus (input 5 - input 2) times
 // output 10, per area (W/m$^2$)
 //#Parameters
-//#BP[0] Characteristic length of the convection coefficients, above 0 (m)
-//#BP[1] Gap depth, above 0 (m)
-//#BP[2] Module thickness (m)
-//#BP[3] Electrical efficiency of the module (-)
+//#BP[0] Characteristic length of the convection coefficients, above 0 (m); a value outside usually 0.01 to 20 is warned of
+//#BP[1] Gap depth, above 0 (m); a value outside usually 0.0005 to 2 is warned of
+//#BP[2] Module thickness (m); a value outside usually 0.0001 to 0.1 is warned of
+//#BP[3] Electrical efficiency of the module, 0 to 1 (-)
 //#BP[4] Emissivity of the module front, above 0 and at most 1 (-)
 //#BP[5] Emissivity of the module back, above 0 and at most 1 (-)
-//#BP[6] Absorptance of the module (-)
-//#BP[7] Transmittance of the module (-)
+//#BP[6] Absorptance of the module, 0 to 1 (-)
+//#BP[7] Transmittance of the module, 0 to 1 (-)
 //#BP[8] Thermal conductivity of the module, above 0 (W/(m K))
-//#BP[9] Gap width, above 0 (m)
-//#BP[10] Absorptance of the wall (-)
+//#BP[9] Gap width, above 0 (m); a value outside usually 0.0005 to 2 is warned of
+//#BP[10] Absorptance of the wall, 0 to 1 (-)
 //#BP[11] Emissivity of the wall, above 0 and at most 1 (-)
 //#BP[12] Thermal resistance of the wall, at least 0 (m$^2$ K/W)
 //#Strings

@@ -13,23 +13,23 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Global irradiance on the collector plane (kJ/(h m$^2$))
-//#IN[1] Beam irradiance on the collector plane (kJ/(h m$^2$))
+//#IN[0] Global irradiance on the collector plane (kJ/(h m$^2$)); a value outside -180 to 5400 is warned of
+//#IN[1] Beam irradiance on the collector plane (kJ/(h m$^2$)); a value outside -180 to 5400 is warned of
 //#IN[2] Incidence angle; outside 0 to 90 the beam counts for nothing (degrees)
 //#IN[3] Zenith angle of the sun; not read (degrees)
 //#IN[4] Azimuth of the sun; not read (degrees)
-//#IN[5] Ambient temperature ($^\circ$C)
-//#IN[6] Ambient pressure (hPa)
-//#IN[7] Relative humidity of the ambient air, over ice below 0 $^\circ$C (\%)
-//#IN[8] Sky temperature ($^\circ$C)
-//#IN[9] Wind speed (m/s)
+//#IN[5] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[6] Ambient pressure (hPa); a value outside 300 to 1200 is warned of
+//#IN[7] Relative humidity of the ambient air, over ice below 0 $^\circ$C (\%); a value outside 0 to 100 is warned of
+//#IN[8] Sky temperature ($^\circ$C); a value outside -100 to 70 is warned of
+//#IN[9] Wind speed (m/s); a value outside 0 to 100 is warned of
 //#IN[10] Outer convective coefficient, read unless parameter 3 is 2 (W/(m$^2$ K))
 //#IN[11] Coefficient between absorber and fluid, read unless parameter 4 is 2 (W/(m$^2$ K))
-//#IN[12] Inlet temperature of the fluid ($^\circ$C)
-//#IN[13] Mass flow of the fluid; a negative flow is none (kg/h)
+//#IN[12] Inlet temperature of the fluid ($^\circ$C); a value below -273.15 is warned of
+//#IN[13] Mass flow of the fluid; a negative flow is none (kg/h); a value below 0 is warned of
 //#IN[14] PV switch: 1 when the electricity is taken off (whole part of the input + 0.1);
 // 0 when not connected (-)
-//#IN[15] Ground temperature; 0 when not connected ($^\circ$C)
+//#IN[15] Ground temperature; 0 when not connected ($^\circ$C); a value outside -100 to 70 is warned of
 //#Outputs
 //#OUT[0] Mass flow (kg/h)
 //#OUT[1] Outlet temperature, mean over the sub-steps ($^\circ$C)
@@ -52,33 +52,33 @@
 //#BP[2] Outer convective coefficient: 2 computed from the wind, otherwise input 11 (-)
 //#BP[3] Coefficient between absorber and fluid: 2 computed from the efficiency curve at
 // initialisation and after a change during the run, otherwise input 12 (-)
-//#BP[4] Collector area, at least 0.5 (m$^2$)
+//#BP[4] Collector area, at least 0.5 (m$^2$); a value outside usually 0.5 to 1000000 is warned of
 //#BP[5] Tilt angle (degrees)
 //#BP[6] Azimuth of the collector; not read (degrees)
-//#BP[7] Zero-loss efficiency $\eta_0$ (-)
+//#BP[7] Zero-loss efficiency $\eta_0$, 0 to 1 (-)
 //#BP[8] Wind dependence $b_u$ of the zero-loss efficiency (s/m)
 //#BP[9] Heat-loss coefficient $b_1$ (W/(m$^2$ K))
 //#BP[10] Wind-dependent heat-loss coefficient $b_2$ (J/(m$^3$ K))
-//#BP[11] Absorptance, for the coefficient from the efficiency curve (-)
+//#BP[11] Absorptance, 0 to 1, for the coefficient from the efficiency curve (-)
 //#BP[12] Factor of the long-wave balance in the net irradiance (-)
-//#BP[13] Effective heat capacity per area, above 0 (kJ/(m$^2$ K))
-//#BP[14] Specific heat capacity of the fluid, above 0 (kJ/(kg K))
+//#BP[13] Effective heat capacity per area, above 0 (kJ/(m$^2$ K)); a value outside usually 0.5 to 200 is warned of
+//#BP[14] Specific heat capacity of the fluid, above 0 (kJ/(kg K)); a value outside usually 0.5 to 20 is warned of
 //#BP[15] Diffuse-irradiance modifier, thermal (-)
 //#BP[16] Incidence-angle-modifier model, thermal; no effect (-)
 //#BP[17] Heat-transfer coefficient between absorber and surface layer (W/(m$^2$ K))
-//#BP[18] Long-wave emissivity of the surface (-)
-//#BP[19] Transmittance of the surface layer, for the coefficient from the efficiency
+//#BP[18] Long-wave emissivity of the surface, 0 to 1 (-)
+//#BP[19] Transmittance of the surface layer, 0 to 1, for the coefficient from the efficiency
 // curve in models 3 and 4 (-)
 //#BP[20] Diffuse-irradiance modifier, PV (-)
 //#BP[21] Incidence-angle-modifier model, PV; no effect (-)
-//#BP[22] PV efficiency at standard test conditions (-)
+//#BP[22] PV efficiency at standard test conditions, 0 to 1 (-)
 //#BP[23] Short-circuit current, PV model 2, above 0 (A)
 //#BP[24] Current at the maximum power point, PV model 2, above 0 (A)
 //#BP[25] Open-circuit voltage, PV model 2, above 0 (V)
 //#BP[26] Voltage at the maximum power point, PV model 2, above 0 (V)
 //#BP[27] Temperature coefficient of the PV (\%/K)
 //#BP[28] Relaxation factor of the iteration of models 2 to 4 (-)
-//#BP[29] Long-wave emissivity of the ground; optional, 0 when left out (-)
+//#BP[29] Long-wave emissivity of the ground, 0 to 1; optional, 0 when left out (-)
 //#Strings
 //#None
 //#Remarks

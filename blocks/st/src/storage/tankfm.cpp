@@ -11,20 +11,20 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Inlet temperature of the charging loop, the return from the collector ($^\circ$C)
-//#IN[1] Mass flow of the charging loop; a negative flow is none (kg/s)
-//#IN[2] Inlet temperature of the discharging loop, the return from the load ($^\circ$C)
-//#IN[3] Mass flow of the discharging loop; a negative flow is none (kg/s)
-//#IN[4] Ambient temperature ($^\circ$C)
+//#IN[0] Inlet temperature of the charging loop, the return from the collector ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Mass flow of the charging loop; a negative flow is none (kg/s); a value below 0 is warned of
+//#IN[2] Inlet temperature of the discharging loop, the return from the load ($^\circ$C); a value below -273.15 is warned of
+//#IN[3] Mass flow of the discharging loop; a negative flow is none (kg/s); a value below 0 is warned of
+//#IN[4] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[5] Time (s)
 //#Outputs
 //#OUT[0] Tank temperature ($^\circ$C)
 //#OUT[1] Stored energy $c_p m T$, relative to 0 $^\circ$C (J)
 //#Parameters
-//#BP[0] Volume of the tank, above 0 (m$^3$)
-//#BP[1] Inner diameter, above 0 (m)
-//#BP[2] Specific heat capacity of the fluid, above 0 (J/(kg K))
-//#BP[3] Density of the fluid, above 0 (kg/m$^3$)
+//#BP[0] Volume of the tank, above 0 (m$^3$); a value outside usually 0.01 to 1000000 is warned of
+//#BP[1] Inner diameter, above 0 (m); a value outside usually 0.1 to 200 is warned of
+//#BP[2] Specific heat capacity of the fluid, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
+//#BP[3] Density of the fluid, above 0 (kg/m$^3$); a value outside usually 300 to 15000 is warned of
 //#BP[4] Heat-loss coefficient of the surface, mantle and both ends, at least 0 (W/(m$^2$ K))
 //#BP[5] Initial temperature ($^\circ$C)
 //#Strings
@@ -37,6 +37,9 @@
 // integrates nothing. The first call only takes its time and gives the initial state.
 // Inputs that are not numbers: a flow is none, a time repeats the current step, a
 // temperature keeps the tank at the start of the step.
+// A volume and a diameter that make the tank more than 20 times as high as it is wide, or
+// less than a twentieth, are warned of at initialisation and after a change (a volume in
+// litres, a diameter in mm); the tank is built as given.
 //#end
 #include "blocks.h"
 
@@ -71,6 +74,14 @@ void writeOutputs(tankfm_block::View& b, double t, const tank::Shape& shape) {
 }
 
 }  // namespace
+
+bool tankfm_block::tiesHold(View& b) {
+    // A volume in litres beside a diameter in m keeps each row's range: only the shape
+    // they make together tells it. A warning: the tank is built as given.
+    b.warnImplausible(block::usual::tankShape, P::volume,
+                      block::usual::heightOverDiameter(b.par<P::volume>(), b.par<P::diameter>()));
+    return true;
+}
 
 void tankfm_block::init(View& b) {
     State s(b);

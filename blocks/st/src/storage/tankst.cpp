@@ -13,22 +13,22 @@
 //#Group 5 (delay)
 //#Details
 //#Inputs
-//#IN[0] Inlet temperature of the charging loop, the return from the collector ($^\circ$C)
-//#IN[1] Mass flow of the charging loop; a negative flow is none (kg/s)
-//#IN[2] Inlet temperature of the discharging loop, the return from the load ($^\circ$C)
-//#IN[3] Mass flow of the discharging loop; a negative flow is none (kg/s)
-//#IN[4] Ambient temperature ($^\circ$C)
+//#IN[0] Inlet temperature of the charging loop, the return from the collector ($^\circ$C); a value below -273.15 is warned of
+//#IN[1] Mass flow of the charging loop; a negative flow is none (kg/s); a value below 0 is warned of
+//#IN[2] Inlet temperature of the discharging loop, the return from the load ($^\circ$C); a value below -273.15 is warned of
+//#IN[3] Mass flow of the discharging loop; a negative flow is none (kg/s); a value below 0 is warned of
+//#IN[4] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[5] Time (s)
 //#Outputs
 //#OUT[1--201] The temperatures of the n nodes, node 1 at the top ($^\circ$C); after them
 // the stored energy, the sum of $c_p m T$ over the nodes, relative to 0 $^\circ$C (J); the
 // outputs beyond are not written, and a reference to one is an error at initialisation
 //#Parameters
-//#BP[0] Volume of the tank, above 0 (m$^3$)
+//#BP[0] Volume of the tank, above 0 (m$^3$); a value outside usually 0.01 to 1000000 is warned of
 //#BP[1] Number of nodes n, a whole number from 2 to 200 (-)
-//#BP[2] Inner diameter, above 0 (m)
-//#BP[3] Specific heat capacity of the fluid, above 0 (J/(kg K))
-//#BP[4] Density of the fluid, above 0 (kg/m$^3$)
+//#BP[2] Inner diameter, above 0 (m); a value outside usually 0.1 to 200 is warned of
+//#BP[3] Specific heat capacity of the fluid, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
+//#BP[4] Density of the fluid, above 0 (kg/m$^3$); a value outside usually 300 to 15000 is warned of
 //#BP[5] Heat-loss coefficient of the surface, at least 0 (W/(m$^2$ K))
 //#BP[6] Thermal conductivity between nodes, at least 0 (W/(m K))
 //#BP[7] Initial temperature of all nodes ($^\circ$C)
@@ -49,6 +49,9 @@
 // at the start of the step. The number of nodes, which lays out the tank's state, and the
 // initial temperature take effect at initialisation only: a number of nodes changed
 // during the run is warned about and not taken.
+// A volume and a diameter that make the tank more than 20 times as high as it is wide, or
+// less than a twentieth, are warned of at initialisation and after a change (a volume in
+// litres, a diameter in mm); the tank is built as given.
 //#end
 #include "blocks.h"
 
@@ -103,6 +106,11 @@ void writeOutputs(tankst_block::View& b, std::span<const double> t, const tank::
 // The nodes lay out the state: a change of their number during the run is not taken.
 bool tankst_block::checksHold(View& b) {
     b.keepsFromInit<P::nodes>(static_cast<float>(State(b).nodes), static_cast<float>(b.whole<P::nodes>()));
+    // A volume in litres beside a diameter in m keeps each row's range: only the shape
+    // they make together tells it.
+    if (b.holds<P::volume>() && b.holds<P::diameter>())
+        b.warnImplausible(block::usual::tankShape, P::volume,
+                          block::usual::heightOverDiameter(b.par<P::volume>(), b.par<P::diameter>()));
     return true;
 }
 

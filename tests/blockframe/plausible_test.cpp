@@ -1,0 +1,467 @@
+// Values a model hands its blocks in the wrong unit, walked over every block from the
+// tables the libraries declare them in:
+// - every parameter row with a plausible range: a value inside it draws no word, one
+//   outside it on either side exactly one warning naming the parameter, at initialisation
+//   and after the editor changes it, and the block runs with it;
+// - every fraction no physics lets exceed 1: beyond it a counted error naming the
+//   parameter, and the block never steps;
+// - every input rule: one value that breaks it is warned of once, naming the input, the
+//   same value again is only counted, the last call reports the count; a value that is no
+//   finite number is the model's to see and draws no such word;
+// - the newcomer's slips of the issue, run as models through the host: a heat capacity in
+//   kJ/(kg K), a tank of "300" m3, a ground reflectance of 20, a CALENDAR step of 3600.
+#include "block_harness.h"
+#include "library_table.h"
+#include "message_capture.h"
+#include "param_tables.h"
+#include "run_vireo.h"
+#include "running_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+using vireo::block::InputRule;
+using vireo::block::Param;
+using vireo_test::BlockInstance;
+
+namespace {
+
+constexpr int kImplausible = 209610, kImpossibleInput = 209611, kCounted = 209612;
+
+// The water and steam blocks end the process on a state outside their formulation, as
+// designed (status 1): their steps run in a child process, whose messages reach the trace
+// all the same.
+const std::set<std::string> kEndTheProcess = {"pp0013", "pp0014", "pp0015", "pp0016"};
+
+template <class Fn>
+vireo_test::Messages sent(const std::string& routine, Fn&& fn) {
+    if (!kEndTheProcess.contains(routine)) return vireo_test::messagesOf(fn);
+    return vireo_test::messagesOf([&] {
+        EXPECT_EXIT(
+            {
+                fn();
+                std::fflush(nullptr);
+                std::_Exit(0);
+            },
+            [](int) { return true; }, "");
+    });
+}
+
+std::string number(float x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", double(x));
+    return text;
+}
+
+std::string libraryOf(const std::string& routine) {
+    const std::string prefix = routine.substr(0, 2);
+    return prefix == "em" ? "VireoEM" : prefix == "st" ? "VireoST" : prefix == "pp" ? "VireoPP" : "VireoUB";
+}
+
+std::vector<vireo_test::ParamTable> allParamTables() {
+    std::vector<vireo_test::ParamTable> all;
+    for (auto* tables : {vireo_test::emParamTables, vireo_test::stParamTables, vireo_test::ppParamTables,
+                         vireo_test::ubParamTables})
+        for (auto& t : tables()) all.push_back(std::move(t));
+    return all;
+}
+
+std::vector<vireo_test::InputTable> allInputTables() {
+    std::vector<vireo_test::InputTable> all;
+    for (auto* tables : {vireo_test::emInputTables, vireo_test::stInputTables, vireo_test::ppInputTables})
+        for (auto& t : tables()) all.push_back(std::move(t));
+    return all;
+}
+
+// The parameters a block runs on, one per declared parameter.
+std::vector<float> baseOf(const vireo_test::ParamTable& t) {
+    std::vector<float> p;
+    if (const auto row = vireo_test::runningParameters().find(t.routine); row != vireo_test::runningParameters().end())
+        p = row->second;
+    p.resize(std::size_t(std::max(t.maxParameters, 0)), 0.0f);
+    return p;
+}
+
+// Each parameter's row under a name, a ranged row repeated for its run.
+std::vector<const Param*> rowsOf(std::span<const Param> table) {
+    std::vector<const Param*> rows;
+    for (const Param& p : table)
+        for (int k = 0; k < std::max(p.count, 1); ++k) rows.push_back(&p);
+    return rows;
+}
+
+// A text as the trace writes it, its backslashes doubled.
+std::string traced(std::string text) {
+    for (std::size_t k = text.find('\\'); k != std::string::npos; k = text.find('\\', k + 2)) text.insert(k, 1, '\\');
+    return text;
+}
+
+// The warnings that weigh parameter i by its row (the frame's, or the row's own code), from
+// records; a quantity derived from it (a tank's shape) has a name of its own.
+int weighed(const std::vector<vireo_test::TraceRecord>& records, int code, std::size_t i, const Param& p) {
+    return int(std::count_if(records.begin(), records.end(), [&](const vireo_test::TraceRecord& r) {
+        return !r.isCall() && r.code() == code && r["i10"] == std::to_string(i + 1) &&
+               (r["s2"].empty() || r["s2"] == traced(p.name));
+    }));
+}
+// The warnings naming input k.
+int warnedOf(const std::vector<vireo_test::TraceRecord>& records, int input, const InputRule& rule) {
+    return int(std::count_if(records.begin(), records.end(), [&](const vireo_test::TraceRecord& r) {
+        return !r.isCall() && r.code() == kImpossibleInput && r["i10"] == std::to_string(input + 1) &&
+               r["s2"] == traced(rule.name);
+    }));
+}
+int weighedAny(const std::vector<vireo_test::TraceRecord>& records, int code) {
+    return int(std::count_if(records.begin(), records.end(), [&](const vireo_test::TraceRecord& r) {
+        return !r.isCall() && r.code() == code;
+    }));
+}
+
+// Parameters with a value outside the range of row i on either side, as a slip of unit
+// gives them: the parameter alone scaled, or every parameter of its unit scaled alike (all
+// lengths in mm), so that the ties between them (an outlet narrower than the inlet, a pipe
+// deeper than wide) hold; for a range that reaches down to 0 or below, a value below it.
+// The smallest slips first: the walk takes on each side the first the block runs on.
+std::vector<std::vector<float>> outside(const std::vector<const Param*>& rows, std::vector<float> base,
+                                        std::size_t i) {
+    const Param& p = *rows[i];
+    const auto& r = p.plausible;
+    if (!(base[i] > 0) && r.range.low > 0) base[i] = std::min(2 * r.range.low, r.range.high);  // 0 for none
+    std::vector<std::vector<float>> sides;
+    const float x = base[i];
+    if (r.range.low <= 0) {
+        std::vector<float> given = base;
+        given[i] = r.range.low - std::max(1.0f, r.range.high - r.range.low);
+        if (p.bound.holds(given[i]) && !r.holds(given[i])) sides.push_back(given);
+    }
+    for (const float scale : {0.1f, 1e-2f, 1e-3f, 1e-4f, 1e-6f, 10.0f, 100.0f, 1e3f, 1e4f, 1e6f}) {
+        if (!(x > 0) || (r.range.low <= 0 && scale < 1)) continue;
+        for (const bool alike : {false, true}) {
+            std::vector<float> given = base;
+            for (std::size_t k = 0; k < rows.size() && k < given.size(); ++k)
+                if ((k == i || (alike && std::string(rows[k]->unit) == p.unit)) && given[k] > 0) given[k] *= scale;
+            if (p.bound.holds(given[i]) && !r.holds(given[i])) sides.push_back(given);
+        }
+    }
+    return sides;
+}
+
+// A value its range takes, for a parameter whose running value lies outside it (0 for
+// none): the range's low end, which ties between parameters take most readily.
+float inside(const Param& p, float running) { return p.plausible.holds(running) ? running : p.plausible.range.low; }
+
+}  // namespace
+
+TEST(PlausibleRanges, EveryRowWarnsOnceOutsideItsRangeAtInitialisationAndAfterAChange) {
+    std::vector<std::string> faults;
+    int walked = 0;
+    for (const auto& t : allParamTables()) {
+        const auto& library = vireo_test::library(libraryOf(t.routine));
+        const auto f = library.block(t.routine);
+        const auto id = vireo_test::identify(f);
+        const std::size_t forms = std::max<std::size_t>(t.forms.size(), 1);
+        for (std::size_t form = 0; form < forms; ++form) {
+            const int opMode = int(form) + 1;
+            const auto rows = rowsOf(t.forms.empty() ? t.params : t.forms[form]);
+            std::vector<float> base = baseOf(t);
+            for (std::size_t i = 0; i < rows.size() && i < base.size(); ++i)
+                if (!rows[i]->plausible.range.none) base[i] = inside(*rows[i], base[i]);
+            for (std::size_t i = 0; i < rows.size() && i < base.size(); ++i) {
+                const Param& p = *rows[i];
+                if (p.plausible.range.none) continue;
+                const int code = p.plausible.code.number != 0 ? p.plausible.code.number : kImplausible;
+                const std::string where = t.routine + " " + id.names()[form] + " parameter " + std::to_string(i + 1) +
+                                          " (" + p.name + ")";
+                const vireo_test::Placement placed{.inputs = id.maxInputs(), .parameters = base, .opMode = opMode};
+                {
+                    BlockInstance b(f, placed);
+                    const auto m = vireo_test::messagesOf([&] { b.init(); });
+                    if (weighed(m.records, code, i, p) != 0) faults.push_back(where + " warned of at " + number(base[i]));
+                }
+                bool below = false, above = false;
+                for (const std::vector<float>& given : outside(rows, base, i)) {
+                    const float v = given[i];
+                    if ((v < p.plausible.range.low && below) || (v > p.plausible.range.high && above)) continue;
+                    BlockInstance b(f, {.inputs = id.maxInputs(), .parameters = given, .opMode = opMode});
+                    int status = 0;
+                    const auto m = vireo_test::messagesOf([&] { status = b.init(); });
+                    if (status >= 300000) continue;  // refused: a larger slip, tried next
+                    (v < p.plausible.range.low ? below : above) = true;
+                    ++walked;
+                    if (weighed(m.records, code, i, p) != 1)
+                        faults.push_back(where + " at " + number(v) + ": " + std::to_string(weighed(m.records, code, i, p)) +
+                                         " warnings");
+                    // The same value given by the editor during the run: one warning again.
+                    BlockInstance changed(f, placed);
+                    std::fill(changed.IN.begin(), changed.IN.end(), 0.5f);
+                    vireo_test::messagesOf([&] { changed.init(); });
+                    const auto c = sent(t.routine, [&] {
+                        // A block that ends the process on its inputs would not reach the change.
+                        if (!kEndTheProcess.contains(t.routine)) changed.step();
+                        for (std::size_t k = 0; k < given.size(); ++k)
+                            if (given[k] != base[k]) changed.changeParameter(int(k), given[k]);
+                        changed.step();
+                    });
+                    if (weighed(c.records, code, i, p) != 1)
+                        faults.push_back(where + " changed to " + number(v) + ": " +
+                                         std::to_string(weighed(c.records, code, i, p)) + " warnings");
+                }
+                if (!below && !above) faults.push_back(where + ": no value outside its range runs");
+            }
+        }
+    }
+    std::string all;
+    for (const std::string& f : faults) all += "\n" + f;
+    EXPECT_EQ(all, "");
+    EXPECT_GE(walked, 200);
+}
+
+TEST(PlausibleRanges, EveryFractionAboveOneIsRefused) {
+    std::vector<std::string> faults;
+    int walked = 0;
+    for (const auto& t : allParamTables()) {
+        const auto f = vireo_test::library(libraryOf(t.routine)).block(t.routine);
+        const auto id = vireo_test::identify(f);
+        const std::size_t forms = std::max<std::size_t>(t.forms.size(), 1);
+        for (std::size_t form = 0; form < forms; ++form) {
+            const auto rows = rowsOf(t.forms.empty() ? t.params : t.forms[form]);
+            const std::vector<float> base = baseOf(t);
+            for (std::size_t i = 0; i < rows.size() && i < base.size(); ++i) {
+                const auto& bound = rows[i]->bound;
+                if (bound.none || bound.whole || bound.low != 0.0f || bound.high != 1.0f) continue;
+                // Per cent for a fraction, and a value just past it.
+                for (const float v : {80.0f, std::nextafter(1.0f, 2.0f)}) {
+                    ++walked;
+                    std::vector<float> given = base;
+                    given[i] = v;
+                    BlockInstance b(f, {.inputs = id.maxInputs(), .parameters = given, .opMode = int(form) + 1});
+                    int status = 0;
+                    const auto m = vireo_test::messagesOf([&] { status = b.init(); });
+                    const bool named = std::any_of(m.records.begin(), m.records.end(), [&](const auto& r) {
+                        return !r.isCall() && r.code() == rows[i]->code.number && r["i10"] == std::to_string(i + 1);
+                    });
+                    if (status < 300000 || !named)
+                        faults.push_back(t.routine + " parameter " + std::to_string(i + 1) + " (" + rows[i]->name +
+                                         ") at " + number(v) + ": status " + std::to_string(status));
+                }
+            }
+        }
+    }
+    // A fraction read only in some forms is refused among the block's ties: HXEARTH's fan
+    // efficiency where the fan's heat counts.
+    for (const float v : {80.0f, 1.5f}) {
+        std::vector<float> p = vireo_test::runningParameters().at("st0031");
+        p[6] = v, p[7] = 0;  // the fan before the pipe, its heat counted
+        BlockInstance b(vireo_test::library("VireoST").block("st0031"), {.inputs = 5, .parameters = p});
+        int status = 0;
+        const auto m = vireo_test::messagesOf([&] { status = b.init(); });
+        EXPECT_GE(status, 300000) << v;
+        EXPECT_EQ(m.codes, std::vector<int>{309615}) << v;
+        ++walked;
+    }
+    std::string all;
+    for (const std::string& f : faults) all += "\n" + f;
+    EXPECT_EQ(all, "");
+    EXPECT_GE(walked, 40);
+}
+
+namespace {
+
+// An ordinary value of an input, from its unit, held within its rule: every rule of a
+// block kept at once, so that one broken stands alone.
+float ordinary(const InputRule& r) {
+    static const std::map<std::string, float> typical = {
+        {"$^\\circ$C", 20}, {"K", 300},   {"degF", 68},  {"Pa", 1e5f}, {"hPa", 1013},         {"kg/s", 1},
+        {"kg/h", 100},      {"W/m$^2$", 500}, {"kJ/(h m$^2$)", 1800}, {"J/m$^2$", 1e7f}, {"h", 12},
+        {"d", 100},         {"degrees", 30}, {"m/s", 3},  {"\\%", 50}, {"km", 1},            {"cm", 2},
+        {"m", 1},           {"kg/kg", 0.5f}, {"g/kg dry air", 5}, {"$\\mu$m", 0.5f},      {"form 0", 1}};
+    const auto t = typical.find(r.unit);
+    float x = t != typical.end() ? t->second : 0.5f;
+    const auto& b = r.bound;
+    if (!b.none) x = std::clamp(x, b.aboveLow ? std::nextafter(b.low, FLT_MAX) : b.low, b.high);
+    return x;
+}
+
+}  // namespace
+
+TEST(InputRules, EveryRuleWarnsOnceCountsTheRestAndLetsNonNumbersPass) {
+    std::vector<std::string> faults;
+    int walked = 0;
+    for (const auto& t : allInputTables()) {
+        const auto f = vireo_test::library(libraryOf(t.routine)).block(t.routine);
+        const auto id = vireo_test::identify(f);
+        std::vector<float> parameters;
+        if (const auto row = vireo_test::runningParameters().find(t.routine); row != vireo_test::runningParameters().end())
+            parameters = row->second;
+        parameters.resize(std::size_t(id.maxParameters()), 0.0f);
+        const std::size_t forms = std::max<std::size_t>(t.forms.size(), 1);
+        for (std::size_t form = 0; form < forms; ++form) {
+            const std::span<const InputRule> rules = t.forms.empty() ? t.rules : t.forms[form];
+            std::vector<float> base(std::size_t(id.maxInputs()), 0.5f);
+            for (const InputRule& r : rules) base[std::size_t(r.input)] = ordinary(r);
+            const auto place = [&] {
+                BlockInstance b(f, {.inputs = id.maxInputs(), .parameters = parameters, .opMode = int(form) + 1});
+                vireo_test::messagesOf([&] { b.init(); });
+                return b;
+            };
+            const std::string block = t.routine + " " + id.names()[form];
+            {
+                BlockInstance b = place();
+                const auto m = sent(t.routine, [&] { b.step(base); });
+                if (weighedAny(m.records, kImpossibleInput) != 0) faults.push_back(block + " warns of ordinary inputs");
+            }
+            for (const InputRule& r : rules) {
+                const auto k = std::size_t(r.input);
+                const std::string where = block + " input " + std::to_string(r.input + 1) + " (" + r.name + ")";
+                std::vector<float> broken;
+                const auto& b = r.bound;
+                if (!b.none && b.high < FLT_MAX) broken.push_back(b.high + std::max(1.0f, std::fabs(b.high) / 2));
+                if (!b.none && b.low > -FLT_MAX) broken.push_back(b.low - std::max(1.0f, std::fabs(b.low) / 2));
+                if (r.notAbove >= 0) broken.push_back(base[std::size_t(r.notAbove)] + r.slack + 1);
+                for (const float v : broken) {
+                    ++walked;
+                    std::vector<float> in = base;
+                    in[k] = v;
+                    BlockInstance inst = place();
+                    // A block that ends the process on its state does so after the frame's
+                    // word: the first step is all there is to hold.
+                    if (kEndTheProcess.contains(t.routine)) {
+                        const auto first = sent(t.routine, [&] { inst.step(in); });
+                        if (warnedOf(first.records, r.input, r) != 1)
+                            faults.push_back(where + " at " + number(v) + ": not warned of once");
+                        continue;
+                    }
+                    const auto first = vireo_test::messagesOf([&] { inst.step(in); });
+                    const auto again = vireo_test::messagesOf([&] { inst.step(in); });
+                    const auto last = vireo_test::messagesOf([&] { inst.last(); });
+                    // A value may break another input's rule with its own (a global irradiance
+                    // below the diffuse one): each is warned of once, each counted.
+                    const int broken = weighedAny(first.records, kImpossibleInput);
+                    if (warnedOf(first.records, r.input, r) != 1)
+                        faults.push_back(where + " at " + number(v) + ": not warned of once, naming it");
+                    if (weighedAny(again.records, kImpossibleInput) != 0)
+                        faults.push_back(where + " at " + number(v) + ": warned of again");
+                    const auto count = std::find_if(last.records.begin(), last.records.end(),
+                                                    [](const auto& x) { return x.code() == kCounted; });
+                    if (count == last.records.end() || (*count)["i8"] != std::to_string(2 * broken))
+                        faults.push_back(where + " at " + number(v) + ": the last call does not count " +
+                                         std::to_string(2 * broken));
+                }
+                // No number, or none finite: no slip of unit, and no word of the frame's.
+                for (const float v : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+                    std::vector<float> in = base;
+                    in[k] = v;
+                    BlockInstance inst = place();
+                    const auto m = sent(t.routine, [&] {
+                        inst.step(in);
+                        inst.last();
+                    });
+                    if (weighedAny(m.records, kImpossibleInput) + weighedAny(m.records, kCounted) != 0)
+                        faults.push_back(where + " at " + number(v) + ": warned of");
+                }
+            }
+        }
+    }
+    std::string all;
+    for (const std::string& f : faults) all += "\n" + f;
+    EXPECT_EQ(all, "");
+    EXPECT_GE(walked, 250);
+}
+
+namespace {
+
+// The first record of a code about block number `block` naming item `item` (i10).
+bool names(const vireo_test::RunResult& run, int code, const std::string& block, const std::string& item) {
+    return std::any_of(run.trace.begin(), run.trace.end(), [&](const vireo_test::TraceRecord& r) {
+        return !r.isCall() && r.code() == code && r["i3"] == block && r["i10"] == item;
+    });
+}
+
+vireo_test::RunResult runModel(const std::string& name, const std::string& text) {
+    const std::string dir = vireo_test::scratchDirectory("plausible-" + name);
+    vireo_test::writeFile(dir + "/" + name + ".vireo", text);
+    vireo_test::RunOptions options;
+    options.workingDirectory = dir;
+    return vireo_test::runVireo({name + ".vireo"}, options);
+}
+
+int warningsFromTheFrame(const vireo_test::RunResult& run) {
+    const auto codes = run.codes();
+    return int(std::count_if(codes.begin(), codes.end(), [](int c) { return c / 10 % 1000 == 961; }));
+}
+
+}  // namespace
+
+// A solar hot-water field whose fluid's heat capacity is written in kJ/(kg K): the
+// collector computes with 4.186 J/(kg K) and heats its outlet a thousand times too far.
+TEST(UnitSlips, AHeatCapacityInKilojoulesIsWarnedOf) {
+    const auto model = [](const std::string& cp) {
+        return "b 1 CALENDAR\np 1 2023 6 21 12 3 1\n"
+               "b 2 CONST\np 2 40 0.05 800 25\n"
+               "b 3 SCETA 2.1 2.2 2.3 2.4\np 3 2.5 0.8 3.5 0.015 " + cp + " 1 1 0\n"
+               "b 4 CSVOUT 3.1\np 4 'out.csv'\n";
+    };
+    const auto slip = runModel("sceta-kj", model("4.186"));
+    EXPECT_EQ(slip.exitStatus, 0);
+    EXPECT_TRUE(names(slip, kImplausible, "3", "5")) << ::testing::PrintToString(slip.codes());
+    EXPECT_EQ(slip.first(kImplausible)["s3"], "J/(kg K)");
+    const auto right = runModel("sceta-j", model("4186"));
+    EXPECT_EQ(warningsFromTheFrame(right), 0) << ::testing::PrintToString(right.codes());
+}
+
+// "300" m3 meant as 300 litres beside a diameter of 0.6 m: each lies in its own range, but
+// together they make a tank a kilometre high.
+TEST(UnitSlips, ATankVolumeInLitresIsWarnedOf) {
+    const auto model = [](const std::string& volume) {
+        return "b 1 CALENDAR\np 1 2023 6 21 12 3 1\n"
+               "b 2 CONST\np 2 60 0.05 15 0.02 20 0\n"
+               "b 3 TANKST 2.1 2.2 2.3 2.4 2.5 1.8\np 3 " + volume + " 10 0.6 4186 1000 0.8 0.6 20\n"
+               "b 4 CSVOUT 3.1\np 4 'out.csv'\n";
+    };
+    const auto slip = runModel("tank-litres", model("300"));
+    EXPECT_EQ(slip.exitStatus, 0);
+    EXPECT_TRUE(names(slip, kImplausible, "3", "1")) << ::testing::PrintToString(slip.codes());
+    const auto right = runModel("tank-cubic-metres", model("0.3"));
+    EXPECT_EQ(warningsFromTheFrame(right), 0) << ::testing::PrintToString(right.codes());
+}
+
+// A ground reflectance of 20, per cent meant, reaches GH2GT2 through a CONST: warned of at
+// its first step, and the steps after it counted at the end.
+TEST(UnitSlips, AReflectanceInPerCentIsWarnedOfAndCounted) {
+    const auto model = [](const std::string& albedo) {
+        return "b 1 CALENDAR\np 1 2023 6 21 10.5 3 1\n"
+               "b 2 CONST\np 2 700 150 40 180 " + albedo + "\n"
+               "b 3 GH2GT2 2.1 2.2 2.3 2.4 2.5 1.1 1.2 1.3 1.4\np 3 0 52.52 13.4 1\n"
+               "b 4 CSVOUT 3.1\np 4 'out.csv'\n";
+    };
+    const auto slip = runModel("albedo-percent", model("20"));
+    EXPECT_EQ(slip.exitStatus, 0);
+    EXPECT_TRUE(names(slip, kImpossibleInput, "3", "5")) << ::testing::PrintToString(slip.codes());
+    EXPECT_EQ(slip.first(kCounted)["i8"], "3");
+    const auto right = runModel("albedo-fraction", model("0.2"));
+    EXPECT_EQ(warningsFromTheFrame(right), 0) << ::testing::PrintToString(right.codes());
+}
+
+// A CALENDAR step of 3600, seconds meant: 8760 such steps reach the year 5620.
+TEST(UnitSlips, ACalendarStepInSecondsIsWarnedOf) {
+    const auto model = [](const std::string& length) {
+        return "b 1 CALENDAR\np 1 2023 1 1 0 8760 " + length + "\nb 2 CSVOUT 1.1\np 2 'out.csv'\n";
+    };
+    const auto slip = runModel("step-seconds", model("3600"));
+    EXPECT_EQ(slip.exitStatus, 0);
+    EXPECT_TRUE(names(slip, kImplausible, "1", "6")) << ::testing::PrintToString(slip.codes());  // the step length
+    EXPECT_TRUE(names(slip, kImplausible, "1", "5")) << ::testing::PrintToString(slip.codes());  // the time covered
+    const auto right = runModel("step-hours", model("1"));
+    EXPECT_EQ(warningsFromTheFrame(right), 0) << ::testing::PrintToString(right.codes());
+}
