@@ -20,6 +20,8 @@ constexpr RoutineName kName("COMT2 ");
 constexpr int kLevel = 1;
 // Below this the tenth power of beta/betaL would underflow.
 constexpr double kSmallRatio = 1.58489e-4;
+// Below this reduced pressure the enthalpy leaves the boundary part out (as hpt2_ does).
+constexpr double kSmallBeta = 0.000351119;
 
 // Exponents z of X in the terms of stmcn2_.Bpower, by group (0 to 4: the power terms
 // mu = 1 to 5; 5 to 7: the numerators of the rational terms mu = 6 to 8).
@@ -242,6 +244,102 @@ void region2CurvatureTerms(Region2Terms& w) {
     double boundaryN2 = 0.0;
     for (int n = 0; n <= 6; ++n) boundaryN2 += n * n * B.B9n[n] * xPower.p[n];
     w.boundarySumN2 = boundaryN2;
+}
+
+}  // namespace vireo::steam
+
+namespace vireo::steam {
+
+VapourIsobar::VapourIsobar(double p) : p_(p), beta_(p / con(C::pc)) {
+    const Region2Constants& B = stmcn2_;
+    double betaPower[8] = {1.0};
+    for (int k = 1; k < 8; ++k) betaPower[k] = betaPower[k - 1] * beta_;
+    // Each term's coefficient, times its exponent and its square (the derivatives in
+    // theta); the power terms' with their power of beta.
+    const auto put = [this](int i, double a, int z) {
+        c_[0][i] = a;
+        c_[1][i] = z * a;
+        c_[2][i] = z * z * a;
+    };
+    for (int i = 0; i < 18; ++i) put(i, B.Bpower[i] * (i < 12 ? betaPower[kTerms[i].group + 1] : 1.0), kTerms[i].z);
+    for (int i = 0; i < 4; ++i) put(18 + i, B.bDenominator[i], kDenominatorTerms[i].z);
+    for (int n = 0; n <= 6; ++n) put(22 + n, B.B9n[n], n);
+    for (int r = 0; r < 3; ++r) rationalBeta_[r] = betaPower[4 + r];
+}
+
+VapourIsobar::Value VapourIsobar::at(double t) const {
+    const double p = p_;
+    if (!withinLimits(p, t) || vapourSideRegion(p, t) != 2) {
+        return {vapourSide(Property::enthalpy, p, t), vapourHeatCapacity(p, t)};
+    }
+    const Region2Constants& B = stmcn2_;
+    const double b = B.b, b2 = b * b;
+    const double th = (t + con(C::rankine)) / con(C::tc);
+    const double bTheta = b * th;
+    const double x = std::exp(b * (1.0 - th));
+    const double x2 = x * x, x3 = x2 * x, x4 = x2 * x2, x5 = x4 * x, x6 = x3 * x3, x10 = x5 * x5, x11 = x10 * x,
+                 x12 = x6 * x6, x13 = x12 * x, x14 = x12 * x2, x18 = x12 * x6, x19 = x18 * x, x24 = x12 * x12,
+                 x25 = x24 * x, x27 = x24 * x3, x28 = x14 * x14, x32 = x28 * x4, x54 = x27 * x27;
+    // X^z of every term in the order of c_: kTerms, kDenominatorTerms, the boundary's X^n.
+    const double xz[kTermCount] = {x13, x3, x18, x2,  x,   x18, x10, x25, x14, x32, x28, x24, x12, x11,
+                                   x24, x18, x24, x14, x14, x19, x54, x27, 1.0, x,   x2,  x3,  x4,  x5, x6};
+    // Each sum with its first and second derivative's weights: 0, 1 and 2.
+    const auto sums = [&](int from, int to, double (&s)[3]) {
+        s[0] = s[1] = s[2] = 0.0;
+#pragma GCC unroll 12
+        for (int i = from; i < to; ++i) {
+            s[0] += c_[0][i] * xz[i];
+            s[1] += c_[1][i] * xz[i];
+            s[2] += c_[2][i] * xz[i];
+        }
+    };
+    double power[3];
+    sums(0, 12, power);
+    double epsilon = -(power[0] + bTheta * power[1]);
+    double sigmaPrime = b2 * power[2];
+
+    // The rational terms, numerator N and denominator D of each with their weighted sums.
+    constexpr int kDenominatorRange[4] = {18, 19, 20, 22};
+#pragma GCC unroll 3
+    for (int r = 0; r < 3; ++r) {
+        double numerator[3], denominator[3];
+        sums(12 + 2 * r, 14 + 2 * r, numerator);
+        sums(kDenominatorRange[r], kDenominatorRange[r + 1], denominator);
+        const double n = numerator[0], nz = numerator[1], dx = denominator[1];
+        const double q = rationalBeta_[r] / (1.0 + denominator[0] * rationalBeta_[r]);
+        epsilon -= q * (n + bTheta * nz - bTheta * dx * q * n);
+        sigmaPrime += b2 * q * (numerator[2] - q * (2.0 * nz * dx + n * denominator[2]) + 2.0 * n * dx * dx * q * q);
+    }
+
+    // The boundary term, beta (beta/betaL)^10 times a series G in X.
+    double g[3];
+    sums(22, kTermCount, g);
+    const double betaL = con(C::l0) + con(C::l1) * th + con(C::l2) * th * th;
+    const double slope = (con(C::l1) + con(C::l2Twice) * th) / betaL;
+    const double ratio = beta_ / betaL;
+    double ratio10 = 0.0;
+    if (std::fabs(ratio) > kSmallRatio) {
+        const double r2 = ratio * ratio, r4 = r2 * r2;
+        ratio10 = r4 * r4 * r2;
+    }
+    const double boundary = beta_ * ratio10;
+    if (std::fabs(beta_) > kSmallBeta) epsilon += boundary * (g[0] * (1.0 + 10.0 * th * slope) + bTheta * g[1]);
+    const double u = 10.0 * slope * g[0] + b * g[1];
+    const double uPrime = 10.0 * (con(C::l2Twice) / betaL - slope * slope) * g[0] - 10.0 * slope * b * g[1] - b2 * g[2];
+    sigmaPrime += boundary * (uPrime - 10.0 * slope * u);
+
+    // The ideal-gas series in theta: B0 theta - sum (n - 2) B0n theta^(n-1), and its
+    // derivative's B0/theta - sum (n - 1)(n - 2) B0n theta^(n-3).
+    const double* a = B.B0n;
+    const double th2 = th * th, th3 = th2 * th;
+    epsilon += B.B0 * th + a[0] - a[2] * th2 - 2.0 * a[3] * th3 - 3.0 * a[4] * th3 * th;
+    sigmaPrime += B.B0 / th - 2.0 * a[2] - 6.0 * a[3] * th - 12.0 * a[4] * th2;
+
+    const Value v{con(C::pcvc) * (epsilon + con(C::enthalpyShift)), con(C::pcvcTc) * th * sigmaPrime};
+    if (!std::isfinite(v.h) || !std::isfinite(v.cp)) {
+        return {vapourSide(Property::enthalpy, p, t), vapourHeatCapacity(p, t)};
+    }
+    return v;
 }
 
 }  // namespace vireo::steam

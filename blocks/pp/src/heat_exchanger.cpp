@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+
 namespace vireo::pp::exchanger {
 namespace {
 
@@ -21,35 +22,89 @@ constexpr int kCells = 20;
 // then the outlets with it (which then give the mean of the two). The outlets alone do
 // not tell: they stand nearly still for many passes while the end of evaporation creeps
 // through the cells. An oil by its temperature; water by its enthalpy, within a few
-// tenths of a J/kg: the temperature of an enthalpy comes from an iteration that stops
-// within a few mK, so that a cell's exchange can move its water by that much from one
-// pass to the next.
+// tenths of a J/kg: a water state's heat capacity is that of the evaluation its
+// temperature was found from, a hair away and not always the same one, so that a cell's
+// exchange can move its water by a little from one pass to the next.
 constexpr double kSettledKelvin = 1e-5;
 constexpr double kSettledJoulesPerKg = 0.5;
+
+// A water temperature is the Newton step from an evaluation of its phase's formulation
+// (enthalpy and heat capacity at one temperature) within this many degF of it: where the
+// heat capacity changes by at most 5 % a degF, the step lands within 1e-11 degF of the
+// formulation's inverse and the heat capacity evaluated is the state's within 1e-6.
+constexpr double kNewtonStep = 2e-5;
+constexpr int kNewtonSteps = 12;
+// The ends of the formulation's liquid and vapour ranges (degF).
+constexpr double kLowestF = 25.0, kHighestF = 1600.0;
+constexpr double kJoulePerKgInBtuPerLbm = 2326.0;
+constexpr double kJoulePerKgKelvinInBtuPerLbmRankine = 4186.7998046875;
 
 // Water on either side ends at most two phases in one exchange, each a piece of it.
 constexpr int kPieces = 5;
 
-// The share of an exchange's conductance that ends a phase, and of its heat where the
-// streams meet, to far below anything an outlet shows: the heat of the smallest flow must
-// leave its enthalpy where its temperature is.
+// The share of an exchange's heat where the streams meet, to far below anything an outlet
+// shows: the heat of the smallest flow must leave its enthalpy where its temperature is.
 constexpr block::SolveOptions kShare{.tolerance = 1e-12};
 
-// The heat one exchange between the two streams passes from side 1 to side 2 at their
-// capacity flows (W/K).
-template <class Effectiveness>
-double heatFlow(double t1, double t2, double c1, double c2, double ua, Effectiveness effectiveness) {
-    const double cMin = c1 <= c2 ? c1 : c2;
-    const double cMax = c2 <= c1 ? c1 : c2;
+// A flow arrangement: its effectiveness from the number of transfer units and the ratio
+// of the capacity flows, and back the units that give an effectiveness, so that the share
+// of an exchange's conductance whose heat ends a phase follows without a search.
+struct Arrangement {
+    double (*effectiveness)(double ntu, double ratio);
+    double (*units)(double effectiveness, double ratio);
+};
+
+// (1 - x) / (1 - ratio x) = e with x = exp(-(1 - ratio) NTU), written where nothing
+// cancels as the ratio nears 1; where the relation takes its limit NTU / (1 + NTU), the
+// limit's inverse.
+double counterflowUnits(double e, double ratio) {
+    const double ntu = -std::log1p(-e * (1.0 - ratio) / (1.0 - ratio * e)) / (1.0 - ratio);
+    if (!(std::fabs(1.0 - ratio) * ntu >= block::kEqualCapacities)) return e / (1.0 - e);
+    return ntu;
+}
+double parallelFlowUnits(double e, double ratio) { return -std::log1p(-e * (1.0 + ratio)) / (1.0 + ratio); }
+
+constexpr Arrangement kCounterflow{block::counterflowEffectiveness, counterflowUnits};
+constexpr Arrangement kParallelFlow{block::parallelFlowEffectiveness, parallelFlowUnits};
+
+// The capacity flows of an exchange (W/K): the smaller, infinite where both sides change
+// phase, and its ratio to the larger.
+struct Capacities {
+    double cMin, ratio;
+    Capacities(double c1, double c2)
+        : cMin(c1 <= c2 ? c1 : c2), ratio(cMin / (c2 <= c1 ? c1 : c2)) {}
+};
+
+// The heat one exchange between the two streams passes from side 1 to side 2 over a
+// conductance ua (W/K).
+double heatFlow(double t1, double t2, const Capacities& c, double ua, const Arrangement& a) {
     // Both sides changing phase: neither temperature moves, and every W/K passes its
     // difference.
-    if (std::isinf(cMin)) return (t1 - t2) * ua;
-    return (t1 - t2) * effectiveness(ua / cMin, cMin / cMax) * cMin;
+    if (std::isinf(c.cMin)) return (t1 - t2) * ua;
+    return (t1 - t2) * a.effectiveness(ua / c.cMin, c.ratio) * c.cMin;
 }
 
-// A stream where it stands: its enthalpy (J/kg) and temperature (degC).
+// The share of ua whose heat is q.
+double shareOf(double q, double t1, double t2, const Capacities& c, double ua, const Arrangement& a) {
+    const double share = std::isinf(c.cMin) ? q / ((t1 - t2) * ua)
+                                            : a.units(q / ((t1 - t2) * c.cMin), c.ratio) * c.cMin / ua;
+    return std::clamp(share, 0.0, 1.0);
+}
+
+// Water's formulation evaluated at one temperature on one side of the saturation line:
+// the temperature (degF), its enthalpy (Btu/lbm) and heat capacity (Btu/(lbm R)). A
+// temperature's Newton step starts from one; c is NaN where there is none.
+struct Point {
+    double t = 0.0, h = 0.0, c = std::numeric_limits<double>::quiet_NaN();
+    bool vapour = false;
+    bool valid() const { return !std::isnan(c); }
+};
+
+// A stream where it stands: its enthalpy (J/kg) and temperature (degC), and for water
+// the evaluation its temperature was found from, whose heat capacity is the state's.
 struct State {
     double h, t;
+    Point at{};
 };
 
 // A side as the exchanger carries it: by its enthalpy, so that every joule one side gives
@@ -66,6 +121,9 @@ public:
             ts_ = steam::saturationCelsius(s.pressure);
             hf_ = steam::saturatedLiquidEnthalpy(s.pressure);
             hg_ = hf_ + steam::evaporationEnthalpy(s.pressure);
+            psia_ = pa2psi_(&s.pressure);
+            tsF_ = tc2tf_(&ts_);
+            vapour_ = steam::VapourIsobar(psia_);
         } else if (s.t2 != s.t1) {
             // The line as the oil's heat capacity draws it, in its precision.
             const float slope = (s.cp2 - s.cp1) / (s.t2 - s.t1);
@@ -78,20 +136,46 @@ public:
 
     double flow() const { return side_.flow; }
     // The state it enters with at temperature t; a state of the same enthalpy has that
-    // temperature, not the iteration's answer a few mK off it.
+    // temperature, not the inverse's answer a hair off it.
     State enter(double t) {
         inlet_ = {enthalpy(t), t};
+        if (side_.water && t != ts_) inlet_.at = evaluate(tc2tf_(&t), t > ts_);
         return inlet_;
+    }
+    // x, its enthalpy given, at the temperature of that enthalpy: water's by Newton's
+    // method on its phase's formulation, from the nearest evaluation of the states near
+    // (where the state came from, where it stood before) or of the saturated phase.
+    void find(State& x, const State& near1, const State& near2) const {
+        x.at = {};
+        if (x.h == inlet_.h) {
+            x.t = inlet_.t;
+            x.at = inlet_.at;
+            return;
+        }
+        if (!side_.water) {
+            x.t = oilTemperature(x.h);
+            return;
+        }
+        if (x.h >= hf_ && x.h <= hg_) {
+            x.t = ts_;
+            return;
+        }
+        const bool vapour = x.h > hg_;
+        const double h = x.h / kJoulePerKgInBtuPerLbm;
+        Point start = saturated(vapour);
+        for (const State* near : {&near1, &near2}) {
+            const Point& p = near->at;
+            if (p.valid() && p.vapour == vapour && std::fabs(h - p.h) < std::fabs(h - start.h)) start = p;
+        }
+        x.at = solve(h, start);
+        double tf = x.at.t + (h - x.at.h) / x.at.c;
+        x.t = tf2tc_(&tf);
     }
     double enthalpy(double t) const {
         return side_.water ? steam::steamEnthalpy(t, side_.pressure) : (intercept_ + 0.5 * slope_ * t) * t;
     }
-    double temperature(double h) const {
-        if (h == inlet_.h) return inlet_.t;
-        if (side_.water) {
-            if (h < hf_) return steam::liquidTemperatureCelsius(side_.pressure, h);
-            return h > hg_ ? steam::steamTemperatureCelsius(side_.pressure, h) : ts_;
-        }
+    // An oil's temperature at enthalpy h.
+    double oilTemperature(double h) const {
         if (slope_ == 0.0) return h / intercept_;
         // The root on which the heat capacity, the square root, is positive, written
         // where the two terms do not cancel; a line that reaches 0 stops there.
@@ -108,8 +192,16 @@ public:
     // The state between a and b, a where they are the same.
     State mean(const State& a, const State& b) const {
         if (same(a, b)) return a;
-        const double h = 0.5 * (a.h + b.h);
-        return {h, std::clamp(temperature(h), std::fmin(a.t, b.t), std::fmax(a.t, b.t))};
+        State m{0.5 * (a.h + b.h), 0.0};
+        find(m, a, b);
+        hold(m, std::fmin(a.t, b.t), std::fmax(a.t, b.t));
+        return m;
+    }
+    // x's temperature held between low and high: one held there is no longer that of its
+    // evaluation, and takes its heat capacity where it is held.
+    static void hold(State& x, double low, double high) {
+        const double t = std::clamp(x.t, low, high);
+        if (t != x.t) x = {x.h, t};
     }
     // Its enthalpy at temperature t, warming to it (up) or cooling: water's on the side of
     // its saturation temperature that t lies on, and at that temperature the saturated
@@ -133,12 +225,12 @@ public:
         coldest_ = reach(coldest, false);
         hottest_ = reach(hottest, true);
     }
-    // Whether it passes temperature t at enthalpy h, warming (up) or cooling; its
-    // temperature there in at, where that is asked.
-    bool passes(double h, double t, bool up, double& at) const {
-        if (bounded_ && (up ? h > hottest_ : h < coldest_)) return true;
-        at = temperature(h);
-        return up ? at > t : at < t;
+    // Whether x, its enthalpy given, passes temperature t warming (up) or cooling; its
+    // temperature found from near1 and near2 where that is asked.
+    bool passes(State& x, double t, bool up, const State& near1, const State& near2) const {
+        if (bounded_ && (up ? x.h > hottest_ : x.h < coldest_)) return true;
+        find(x, near1, near2);
+        return up ? x.t > t : x.t < t;
     }
     // Whether it has an enthalpy at temperature t.
     bool reaches(double t) const {
@@ -149,12 +241,13 @@ public:
     // evaporates, at the saturated vapour's cooling steam condenses.
     double capacity(const State& x, bool up) const {
         if (!side_.water) return side_.oilHeatCapacity(x.t) * side_.flow;
-        switch (phase(x.h, up)) {
-            case Phase::liquid: return steam::liquidHeatCapacityCelsius(x.t, side_.pressure) * side_.flow;
-            case Phase::vapour: return steam::vapourHeatCapacityCelsius(x.t, side_.pressure) * side_.flow;
-            case Phase::wet: break;
-        }
-        return std::numeric_limits<double>::infinity();
+        const Phase ph = phase(x.h, up);
+        if (ph == Phase::wet) return std::numeric_limits<double>::infinity();
+        const bool vapour = ph == Phase::vapour;
+        if (x.at.valid() && x.at.vapour == vapour) return x.at.c * kJoulePerKgKelvinInBtuPerLbmRankine * side_.flow;
+        return (vapour ? steam::vapourHeatCapacityCelsius(x.t, side_.pressure)
+                       : steam::liquidHeatCapacityCelsius(x.t, side_.pressure)) *
+               side_.flow;
     }
     // Where its phase ends on the way, if it ends there.
     bool phaseEnd(double h, bool up, double& end) const {
@@ -168,6 +261,38 @@ public:
     }
 
 private:
+    // The formulation of water's phase at tf (degF).
+    Point evaluate(double tf, bool vapour) const {
+        using steam::Property;
+        if (vapour) {
+            const steam::VapourIsobar::Value v = vapour_.at(tf);
+            return {tf, v.h, v.cp, true};
+        }
+        return {tf, steam::liquidSide(Property::enthalpy, psia_, tf), steam::liquidHeatCapacity(psia_, tf), false};
+    }
+    // The saturated phase, evaluated once a call asks it.
+    const Point& saturated(bool vapour) const {
+        Point& p = vapour ? saturatedVapour_ : saturatedLiquid_;
+        if (!p.valid()) p = evaluate(tsF_, vapour);
+        return p;
+    }
+    // The evaluation from which one Newton step reaches the temperature of h (Btu/lbm)
+    // within kNewtonStep, from start on its side. Where the steps do not settle (at a
+    // seam of the formulation's regions, or held at the saturation temperature or the
+    // range's end), the inverse routine's temperature, evaluated.
+    Point solve(double h, Point p) const {
+        const double low = p.vapour ? tsF_ : kLowestF, high = p.vapour ? kHighestF : tsF_;
+        for (int step = 0; step < kNewtonSteps; ++step) {
+            const double dt = (h - p.h) / p.c;
+            if (std::fabs(dt) <= kNewtonStep) return p;
+            const double t = std::clamp(p.t + dt, low, high);
+            if (t == p.t) break;
+            p = evaluate(t, p.vapour);
+        }
+        const double psia = psia_;
+        return evaluate(p.vapour ? tph_(&psia, &h) : tphl_(&psia, &h), p.vapour);
+    }
+
     enum class Phase { liquid, wet, vapour };
     Phase phase(double h, bool up) const {
         if (up ? h < hf_ : h <= hf_) return Phase::liquid;
@@ -177,6 +302,9 @@ private:
 
     Side side_;
     double ts_ = 0.0, hf_ = 0.0, hg_ = 0.0;  // saturation temperature (degC), hf and hg (J/kg)
+    double psia_ = 0.0, tsF_ = 0.0;          // the pressure and saturation temperature in the formulation's units
+    mutable Point saturatedLiquid_, saturatedVapour_;
+    steam::VapourIsobar vapour_{0.0};
     double intercept_ = 0.0, slope_ = 0.0;   // the oil line: J/(kg K) at 0 degC, J/(kg K2)
     State inlet_{std::numeric_limits<double>::quiet_NaN(), 0.0};
     bool bounded_ = false;                   // water whose temperatures in play all have an enthalpy
@@ -206,15 +334,18 @@ struct Remembered {
 // an oil line's as it cools), the heat is the one that brings it to that temperature, and
 // the streams have met. The bounds are taken on the enthalpies, before a temperature is
 // asked of a state they may leave beyond the water and steam routines' range.
-template <class Effectiveness>
-void exchange(const Stream& s1, const Stream& s2, double ua, Effectiveness effectiveness, bool parallel, State& one,
-              State& two, Remembered* at1 = nullptr, Remembered* at2 = nullptr) {
+// was1 and was2 are where each side stood after the same exchange before, its first
+// guess at the temperatures it now reaches.
+void exchange(const Stream& s1, const Stream& s2, double ua, const Arrangement& arrangement, bool parallel, State& one,
+              State& two, const State& was1, const State& was2, Remembered* at1 = nullptr,
+              Remembered* at2 = nullptr) {
     for (int piece = 0; piece < kPieces && ua > 0.0; ++piece) {
         if (!(one.t > two.t) && !(one.t < two.t)) return;
         const bool up = one.t > two.t;  // side 2 warms
         const double c1 = piece == 0 && at1 ? at1->capacity(s1, one, !up) : s1.capacity(one, !up);
         const double c2 = piece == 0 && at2 ? at2->capacity(s2, two, up) : s2.capacity(two, up);
-        const auto heat = [&](double share) { return heatFlow(one.t, two.t, c1, c2, share * ua, effectiveness); };
+        const Capacities capacities(c1, c2);
+        const auto heat = [&](double share) { return heatFlow(one.t, two.t, capacities, share * ua, arrangement); };
         // Whether heat q goes beyond heat limit in the direction it flows.
         const auto beyond = [up](double q, double limit) { return up ? q > limit : q < limit; };
         // Side 1's and side 2's heat to reach enthalpies h1 and h2.
@@ -236,7 +367,7 @@ void exchange(const Stream& s1, const Stream& s2, double ua, Effectiveness effec
             ends2 = false;
         }
         if (ends1 || ends2) {
-            share = block::solve([&](double s) { return heat(s) - q; }, 0.0, 1.0, kShare).x;
+            share = shareOf(q, one.t, two.t, capacities, ua, arrangement);
             if (!ends1) next1.h = one.h - q / s1.flow();
             if (!ends2) next2.h = two.h + q / s2.flow();
         }
@@ -250,7 +381,7 @@ void exchange(const Stream& s1, const Stream& s2, double ua, Effectiveness effec
             return true;
         };
         bool met1 = false, met2 = false;
-        if (s2.passes(next2.h, one.t, up, next2.t) && s2.reaches(one.t)) {
+        if (s2.passes(next2, one.t, up, two, was2) && s2.reaches(one.t)) {
             const double reach = s2.reach(one.t, up);
             if (meet(taken(reach))) {
                 met2 = true;
@@ -258,32 +389,35 @@ void exchange(const Stream& s1, const Stream& s2, double ua, Effectiveness effec
                 next1.h = one.h - q / s1.flow();
             }
         }
-        if (s1.passes(next1.h, two.t, !up, next1.t) && s1.reaches(two.t)) {
+        if (s1.passes(next1, two.t, !up, one, was1) && s1.reaches(two.t)) {
             const double reach = s1.reach(two.t, !up);
             if (meet(given(reach))) {
                 met1 = true;
                 next1 = {q != 0.0 ? reach : one.h, two.t};
-                next2.h = two.h + q / s2.flow();
-                next2.t = s2.temperature(next2.h);
+                next2 = {two.h + q / s2.flow(), 0.0};
+                s2.find(next2, two, was2);
                 met2 = false;
             }
         }
-        // The temperature of a water's enthalpy comes from an iteration that stops within
-        // a few mK: each side's stays between where it was and the other's, as its
-        // enthalpy does.
+        // Each side's temperature stays between where it was and the other's, as its
+        // enthalpy does, to the last bit: the inverse of an enthalpy lands a hair from it.
         const double low = up ? two.t : one.t, high = up ? one.t : two.t;
-        next1.t = std::clamp(next1.t, low, high);
-        next2.t = std::clamp(next2.t, low, high);
+        Stream::hold(next1, low, high);
+        Stream::hold(next2, low, high);
         const double sign = up ? 1.0 : -1.0;
         if (parallel && sign * (next1.t - next2.t) < 0.0) {
             const auto apart = [&](double f) {
-                return sign * (s1.temperature(one.h - f * q / s1.flow()) - s2.temperature(two.h + f * q / s2.flow()));
+                State a{one.h - f * q / s1.flow(), 0.0}, b{two.h + f * q / s2.flow(), 0.0};
+                s1.find(a, one, next1);
+                s2.find(b, two, next2);
+                return sign * (a.t - b.t);
             };
             q *= block::solve(apart, 0.0, 1.0, kShare).x;
-            next1.h = one.h - q / s1.flow();
-            next2.h = two.h + q / s2.flow();
-            next1.t = std::clamp(s1.temperature(next1.h), low, high);
-            next2.t = next1.t;
+            State met{one.h - q / s1.flow(), 0.0};
+            s1.find(met, one, next1);
+            Stream::hold(met, low, high);
+            next1 = met;
+            next2 = {two.h + q / s2.flow(), next1.t};
             met1 = true;
         }
         one = next1;
@@ -323,7 +457,7 @@ Outlets cellModel(const Exchanger& ex, const Side& side1, const Side& side2, dou
         if (one.h == took1[i].h && one.t == took1[i].t && two.h == took2[i].h && two.t == took2[i].t) return;
         took1[i] = one;
         took2[i] = two;
-        exchange(s1, s2, ua, block::counterflowEffectiveness, false, one, two, &at1[i], &at2[i]);
+        exchange(s1, s2, ua, kCounterflow, false, one, two, rohr1[i], rohr2[i], &at1[i], &at2[i]);
         rohr1[i] = one;
         rohr2[i] = two;
     };
@@ -371,7 +505,10 @@ Outlets segmentModel(const Exchanger& ex, const Side& side1, const Side& side2, 
     const int segments = step >= 1 ? block::toInt(ex.area) / step : block::toInt(ex.passes);
     const double ua = area * ex.transferCoefficient;
     State one = s1.enter(t1), two = s2.enter(t2);
-    for (int i = 0; i < segments; ++i) exchange(s1, s2, ua, block::parallelFlowEffectiveness, true, one, two);
+    for (int i = 0; i < segments; ++i) {
+        const State was1 = one, was2 = two;
+        exchange(s1, s2, ua, kParallelFlow, true, one, two, was1, was2);
+    }
     return {one.t, two.t, s1.asWater(one), s2.asWater(two)};
 }
 

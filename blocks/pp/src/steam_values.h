@@ -10,6 +10,8 @@
 #ifndef VIREO_PP_STEAM_VALUES_H
 #define VIREO_PP_STEAM_VALUES_H
 
+#include "steam.h"
+
 namespace vireo::steam {
 
 // ---- region 1 (compressed liquid) and region 2 (superheated vapour) at (p, T) --------
@@ -28,6 +30,7 @@ bool inRegion1(double p, double t);
 // overflow at pressures too small for a double. Neither predicate asks which side of
 // the saturation line a state lies on: the caller chooses the region.
 bool inRegion2(double p, double t);
+
 
 // ---- saturation line ------------------------------------------------------------------
 
@@ -94,6 +97,32 @@ double vapourSide(Property property, double p, double t);  // vptd_, hptd_, sptd
 bool liquidSideAccepts(double p, double t);
 // Region 2 up to the 2/3 boundary, above it the vapour-side search of region 3.
 bool vapourSideAccepts(double p, double t);
+
+// The vapour side along one pressure, for a caller that asks the enthalpy and the heat
+// capacity of many temperatures there: both of a temperature from one evaluation of
+// region 2 whose terms of the pressure are kept, each group's coefficients taken times
+// its power of the pressure once, outside every memo and record. They are the values of
+// vapourSide and vapourHeatCapacity, summed in another order (within 1e-14 of them).
+// Region 3 (above the 2/3 boundary) and a state the routines refuse go through those
+// routines, memo, record and end of the process included.
+class VapourIsobar {
+public:
+    explicit VapourIsobar(double p);
+    struct Value {
+        double h;   // Btu/lbm
+        double cp;  // Btu/(lbm·°R)
+    };
+    Value at(double t) const;
+
+private:
+    static constexpr int kTermCount = 29;
+    double p_, beta_;
+    // The coefficients of region 2's terms in X (the power terms' times their power of
+    // beta, the rational terms' numerators and denominators, the boundary series), and
+    // those times the exponent of X and its square.
+    double c_[3][kTermCount] = {};
+    double rationalBeta_[3] = {};  // beta^m of the three rational terms
+};
 
 enum class Phase { liquid, vapour };
 
