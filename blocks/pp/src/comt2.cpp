@@ -250,26 +250,52 @@ void region2CurvatureTerms(Region2Terms& w) {
 
 namespace vireo::steam {
 
+// The terms of region 2 in X as VapourIsobar pairs them: the power terms (kTerms 0 to
+// 11), the numerators of the three rational terms (12 to 17, a pair each), the
+// denominators of the first two (18, 19) and of the third (20, 21), and the boundary
+// series X^0 to X^6 (22 to 28, 29 a zero).
+constexpr int kIsobarTerms = 2 * VapourIsobar::kPairs;
+
 VapourIsobar::VapourIsobar(double p) : p_(p), beta_(p / con(C::pc)) {
     const Region2Constants& B = stmcn2_;
     double betaPower[8] = {1.0};
     for (int k = 1; k < 8; ++k) betaPower[k] = betaPower[k - 1] * beta_;
     // Each term's coefficient, times its exponent and its square (the derivatives in
     // theta); the power terms' with their power of beta.
-    const auto put = [this](int i, double a, int z) {
-        c_[0][i] = a;
-        c_[1][i] = z * a;
-        c_[2][i] = z * z * a;
-    };
-    for (int i = 0; i < 18; ++i) put(i, B.Bpower[i] * (i < 12 ? betaPower[kTerms[i].group + 1] : 1.0), kTerms[i].z);
-    for (int i = 0; i < 4; ++i) put(18 + i, B.bDenominator[i], kDenominatorTerms[i].z);
-    for (int n = 0; n <= 6; ++n) put(22 + n, B.B9n[n], n);
+    double coefficient[kIsobarTerms] = {};
+    int exponent[kIsobarTerms] = {};
+    for (int i = 0; i < 18; ++i) {
+        coefficient[i] = B.Bpower[i] * (i < 12 ? betaPower[kTerms[i].group + 1] : 1.0);
+        exponent[i] = kTerms[i].z;
+    }
+    for (int i = 0; i < 4; ++i) {
+        coefficient[18 + i] = B.bDenominator[i];
+        exponent[18 + i] = kDenominatorTerms[i].z;
+    }
+    for (int n = 0; n <= 6; ++n) {
+        coefficient[22 + n] = B.B9n[n];
+        exponent[22 + n] = n;
+    }
+    for (int k = 0; k < kPairs; ++k) {
+        for (int lane = 0; lane < 2; ++lane) {
+            const double a = coefficient[2 * k + lane];
+            const int z = exponent[2 * k + lane];
+            c_[0][k][lane] = a;
+            c_[1][k][lane] = z * a;
+            c_[2][k][lane] = z * z * a;
+        }
+    }
     for (int r = 0; r < 3; ++r) rationalBeta_[r] = betaPower[4 + r];
+    // Below the lowest pressure of the 2/3 boundary's parabola the vapour side is region
+    // 2 at every temperature.
+    const double lowest = con(C::l0) - con(C::l1) * con(C::l1) / (4.0 * con(C::l2));
+    region2Throughout_ = beta_ < lowest && p > con(C::pLower) && p <= con(C::pUpper);
 }
 
 VapourIsobar::Value VapourIsobar::at(double t) const {
     const double p = p_;
-    if (!withinLimits(p, t) || vapourSideRegion(p, t) != 2) {
+    if (!(region2Throughout_ ? t >= con(C::tLower2) && t <= con(C::tUpper2)
+                             : withinLimits(p, t) && vapourSideRegion(p, t) == 2)) {
         return {vapourSide(Property::enthalpy, p, t), vapourHeatCapacity(p, t)};
     }
     const Region2Constants& B = stmcn2_;
@@ -280,40 +306,50 @@ VapourIsobar::Value VapourIsobar::at(double t) const {
     const double x2 = x * x, x3 = x2 * x, x4 = x2 * x2, x5 = x4 * x, x6 = x3 * x3, x10 = x5 * x5, x11 = x10 * x,
                  x12 = x6 * x6, x13 = x12 * x, x14 = x12 * x2, x18 = x12 * x6, x19 = x18 * x, x24 = x12 * x12,
                  x25 = x24 * x, x27 = x24 * x3, x28 = x14 * x14, x32 = x28 * x4, x54 = x27 * x27;
-    // X^z of every term in the order of c_: kTerms, kDenominatorTerms, the boundary's X^n.
-    const double xz[kTermCount] = {x13, x3, x18, x2,  x,   x18, x10, x25, x14, x32, x28, x24, x12, x11,
-                                   x24, x18, x24, x14, x14, x19, x54, x27, 1.0, x,   x2,  x3,  x4,  x5, x6};
-    // Each sum with its first and second derivative's weights: 0, 1 and 2.
-    const auto sums = [&](int from, int to, double (&s)[3]) {
-        s[0] = s[1] = s[2] = 0.0;
-#pragma GCC unroll 12
-        for (int i = from; i < to; ++i) {
-            s[0] += c_[0][i] * xz[i];
-            s[1] += c_[1][i] * xz[i];
-            s[2] += c_[2][i] * xz[i];
+    // X^z of every term, paired as c_.
+    const Pair xz[kPairs] = {{x13, x3}, {x18, x2}, {x, x18},  {x10, x25}, {x14, x32}, {x28, x24}, {x12, x11}, {x24, x18},
+                             {x24, x14}, {x14, x19}, {x54, x27}, {1.0, x}, {x2, x3},  {x4, x5},   {x6, 0.0}};
+    // The sums of pairs from..to in each weight (0, 1 and 2: the value and the factors
+    // of its first and second derivative in theta), lane by lane.
+    const auto sums = [&](int from, int to, Pair (&s)[3]) {
+        s[0] = c_[0][from] * xz[from];
+        s[1] = c_[1][from] * xz[from];
+        s[2] = c_[2][from] * xz[from];
+#pragma GCC unroll 6
+        for (int k = from + 1; k < to; ++k) {
+            s[0] += c_[0][k] * xz[k];
+            s[1] += c_[1][k] * xz[k];
+            s[2] += c_[2][k] * xz[k];
         }
     };
-    double power[3];
-    sums(0, 12, power);
-    double epsilon = -(power[0] + bTheta * power[1]);
-    double sigmaPrime = b2 * power[2];
+    Pair s[3];
+    sums(0, 6, s);
+    double epsilon = -((s[0][0] + s[0][1]) + bTheta * (s[1][0] + s[1][1]));
+    double sigmaPrime = b2 * (s[2][0] + s[2][1]);
 
     // The rational terms, numerator N and denominator D of each with their weighted sums.
-    constexpr int kDenominatorRange[4] = {18, 19, 20, 22};
+    Pair numerator[3][3], denominator[2][3];
+    for (int r = 0; r < 3; ++r) sums(6 + r, 7 + r, numerator[r]);
+    sums(9, 10, denominator[0]);
+    sums(10, 11, denominator[1]);
 #pragma GCC unroll 3
     for (int r = 0; r < 3; ++r) {
-        double numerator[3], denominator[3];
-        sums(12 + 2 * r, 14 + 2 * r, numerator);
-        sums(kDenominatorRange[r], kDenominatorRange[r + 1], denominator);
-        const double n = numerator[0], nz = numerator[1], dx = denominator[1];
-        const double q = rationalBeta_[r] / (1.0 + denominator[0] * rationalBeta_[r]);
+        const Pair* nr = numerator[r];
+        const double n = nr[0][0] + nr[0][1], nz = nr[1][0] + nr[1][1], nz2 = nr[2][0] + nr[2][1];
+        const auto d = [&](int weight) {
+            const Pair& v = denominator[r / 2][weight];
+            return r == 0 ? v[0] : r == 1 ? v[1] : v[0] + v[1];
+        };
+        const double dx = d(1);
+        const double q = rationalBeta_[r] / (1.0 + d(0) * rationalBeta_[r]);
         epsilon -= q * (n + bTheta * nz - bTheta * dx * q * n);
-        sigmaPrime += b2 * q * (numerator[2] - q * (2.0 * nz * dx + n * denominator[2]) + 2.0 * n * dx * dx * q * q);
+        sigmaPrime += b2 * q * (nz2 - q * (2.0 * nz * dx + n * d(2)) + 2.0 * n * dx * dx * q * q);
     }
 
     // The boundary term, beta (beta/betaL)^10 times a series G in X.
-    double g[3];
-    sums(22, kTermCount, g);
+    Pair gs[3];
+    sums(11, kPairs, gs);
+    const double g[3] = {gs[0][0] + gs[0][1], gs[1][0] + gs[1][1], gs[2][0] + gs[2][1]};
     const double betaL = con(C::l0) + con(C::l1) * th + con(C::l2) * th * th;
     const double slope = (con(C::l1) + con(C::l2Twice) * th) / betaL;
     const double ratio = beta_ / betaL;

@@ -39,6 +39,9 @@ constexpr double kLowestF = 25.0, kHighestF = 1600.0;
 constexpr double kJoulePerKgInBtuPerLbm = 2326.0;
 constexpr double kJoulePerKgKelvinInBtuPerLbmRankine = 4186.7998046875;
 
+// An exchange whose states all have their temperatures found.
+constexpr bool kNothingDeferred[2] = {false, false};
+
 // Water on either side ends at most two phases in one exchange, each a piece of it.
 constexpr int kPieces = 5;
 
@@ -124,6 +127,7 @@ public:
             psia_ = pa2psi_(&s.pressure);
             tsF_ = tc2tf_(&ts_);
             vapour_ = steam::VapourIsobar(psia_);
+            liquid_ = steam::LiquidIsobar(psia_);
         } else if (s.t2 != s.t1) {
             // The line as the oil's heat capacity draws it, in its precision.
             const float slope = (s.cp2 - s.cp1) / (s.t2 - s.t1);
@@ -146,31 +150,32 @@ public:
     // method on its phase's formulation, from the nearest evaluation of the states near
     // (where the state came from, where it stood before) or of the saturated phase.
     void find(State& x, const State& near1, const State& near2) const {
+        if (!direct(x)) land(x, nearest(x.h, near1, near2));
+    }
+    // x at its temperature where that needs no Newton steps: the inlet's enthalpy, an
+    // oil's, wet water's. False for water on either side of the wet range.
+    bool direct(State& x) const {
         x.at = {};
         if (x.h == inlet_.h) {
             x.t = inlet_.t;
             x.at = inlet_.at;
-            return;
+            return true;
         }
         if (!side_.water) {
             x.t = oilTemperature(x.h);
-            return;
+            return true;
         }
         if (x.h >= hf_ && x.h <= hg_) {
             x.t = ts_;
-            return;
+            return true;
         }
-        const bool vapour = x.h > hg_;
-        const double h = x.h / kJoulePerKgInBtuPerLbm;
-        Point start = saturated(vapour);
-        for (const State* near : {&near1, &near2}) {
-            const Point& p = near->at;
-            if (p.valid() && p.vapour == vapour && std::fabs(h - p.h) < std::fabs(h - start.h)) start = p;
-        }
-        x.at = solve(h, start);
-        double tf = x.at.t + (h - x.at.h) / x.at.c;
-        x.t = tf2tc_(&tf);
+        return false;
     }
+    // A water state whose temperature was left to be found (pending), found.
+    void settle(State& x) const {
+        if (pending(x)) land(x, x.at);
+    }
+    static bool pending(const State& x) { return std::isnan(x.t); }
     double enthalpy(double t) const {
         return side_.water ? steam::steamEnthalpy(t, side_.pressure) : (intercept_ + 0.5 * slope_ * t) * t;
     }
@@ -200,6 +205,7 @@ public:
     // x's temperature held between low and high: one held there is no longer that of its
     // evaluation, and takes its heat capacity where it is held.
     static void hold(State& x, double low, double high) {
+        if (pending(x)) return;
         const double t = std::clamp(x.t, low, high);
         if (t != x.t) x = {x.h, t};
     }
@@ -207,10 +213,15 @@ public:
     // its saturation temperature that t lies on, and at that temperature the saturated
     // liquid's warming and the vapour's cooling (a phase changes over a difference). The
     // routines may put a state a hair from saturation on the other side.
-    double reach(double t, bool up) const {
-        const double h = enthalpy(t);
-        if (!side_.water) return h;
-        return t < ts_ || (t == ts_ && up) ? std::fmin(h, hf_) : std::fmax(h, hg_);
+    // Water's enthalpy there is its phase's formulation's, and so is its heat capacity.
+    State reach(double t, bool up) const {
+        if (!side_.water) return {enthalpy(t), t};
+        const bool liquid = t < ts_ || (t == ts_ && up);
+        double tf = tc2tf_(&t);
+        State x{0.0, t, evaluate(tf, !liquid)};
+        const double h = x.at.h * kJoulePerKgInBtuPerLbm;
+        x.h = liquid ? std::fmin(h, hf_) : std::fmax(h, hg_);
+        return x;
     }
     // The temperatures in play, those of the two inlets: no exchange leaves them. Where the
     // water and steam routines answer at both, every temperature between has an enthalpy,
@@ -222,14 +233,22 @@ public:
         bounded_ = steam::steamStateAccepts(coldest, side_.pressure) &&
                    steam::steamStateAccepts(hottest, side_.pressure);
         if (!bounded_) return;
-        coldest_ = reach(coldest, false);
-        hottest_ = reach(hottest, true);
+        coldest_ = reach(coldest, false).h;
+        hottest_ = reach(hottest, true).h;
     }
     // Whether x, its enthalpy given, passes temperature t warming (up) or cooling; its
-    // temperature found from near1 and near2 where that is asked.
-    bool passes(State& x, double t, bool up, const State& near1, const State& near2) const {
+    // temperature found from near1 and near2 where that is asked. Where nothing may read
+    // x's temperature (deferrable; a state read later is settled first), and a Newton
+    // step from the nearest evaluation tells that it lies inside (low, high), the
+    // temperatures of the two inlets, x is left pending: neither passing nor held there.
+    bool passes(State& x, double t, bool up, const State& near1, const State& near2, bool deferrable, double low,
+                double high) const {
         if (bounded_ && (up ? x.h > hottest_ : x.h < coldest_)) return true;
-        find(x, near1, near2);
+        if (!direct(x)) {
+            const Point start = nearest(x.h, near1, near2);
+            if (deferrable && defer(x, start, low, high)) return false;
+            land(x, start);
+        }
         return up ? x.t > t : x.t < t;
     }
     // Whether it has an enthalpy at temperature t.
@@ -263,18 +282,52 @@ public:
 private:
     // The formulation of water's phase at tf (degF).
     Point evaluate(double tf, bool vapour) const {
-        using steam::Property;
         if (vapour) {
             const steam::VapourIsobar::Value v = vapour_.at(tf);
             return {tf, v.h, v.cp, true};
         }
-        return {tf, steam::liquidSide(Property::enthalpy, psia_, tf), steam::liquidHeatCapacity(psia_, tf), false};
+        const steam::LiquidIsobar::Value v = liquid_.at(tf);
+        return {tf, v.h, v.cp, false};
     }
     // The saturated phase, evaluated once a call asks it.
     const Point& saturated(bool vapour) const {
         Point& p = vapour ? saturatedVapour_ : saturatedLiquid_;
         if (!p.valid()) p = evaluate(tsF_, vapour);
         return p;
+    }
+    // The nearest evaluation on the side of h (J/kg): of near1, near2 or the saturated
+    // phase.
+    Point nearest(double h, const State& near1, const State& near2) const {
+        const bool vapour = h > hg_;
+        const double hBtu = h / kJoulePerKgInBtuPerLbm;
+        Point start = saturated(vapour);
+        for (const State* near : {&near1, &near2}) {
+            const Point& p = near->at;
+            if (p.valid() && p.vapour == vapour && std::fabs(hBtu - p.h) < std::fabs(hBtu - start.h)) start = p;
+        }
+        return start;
+    }
+    // x at the temperature of its enthalpy by Newton's method from start.
+    void land(State& x, const Point& start) const {
+        const double h = x.h / kJoulePerKgInBtuPerLbm;
+        x.at = solve(h, start);
+        double tf = x.at.t + (h - x.at.h) / x.at.c;
+        x.t = tf2tc_(&tf);
+    }
+    // Leaves x pending where one Newton step from start, its nearest evaluation, tells
+    // that its temperature lies inside (low, high). Below the lowest pressure of the 2/3 boundary
+    // the heat capacity changes by less than 5 % a degF on either side of the saturation
+    // line: within a degF of an evaluation the step lands within 0.03 dt^2 of the
+    // temperature, and the margin allows for three times that.
+    bool defer(State& x, const Point& start, double low, double high) const {
+        if (!vapour_.region2Throughout()) return false;
+        const double dt = (x.h / kJoulePerKgInBtuPerLbm - start.h) / start.c;
+        if (!(std::fabs(dt) <= 1.0)) return false;
+        const double t = start.t + dt, margin = 0.1 * dt * dt + 1e-9;
+        if (!(t - margin > tc2tf_(&low) && t + margin < tc2tf_(&high))) return false;
+        x.t = std::numeric_limits<double>::quiet_NaN();
+        x.at = start;
+        return true;
     }
     // The evaluation from which one Newton step reaches the temperature of h (Btu/lbm)
     // within kNewtonStep, from start on its side. Where the steps do not settle (at a
@@ -305,6 +358,7 @@ private:
     double psia_ = 0.0, tsF_ = 0.0;          // the pressure and saturation temperature in the formulation's units
     mutable Point saturatedLiquid_, saturatedVapour_;
     steam::VapourIsobar vapour_{0.0};
+    mutable steam::LiquidIsobar liquid_{0.0};
     double intercept_ = 0.0, slope_ = 0.0;   // the oil line: J/(kg K) at 0 degC, J/(kg K2)
     State inlet_{std::numeric_limits<double>::quiet_NaN(), 0.0};
     bool bounded_ = false;                   // water whose temperatures in play all have an enthalpy
@@ -338,8 +392,10 @@ struct Remembered {
 // guess at the temperatures it now reaches.
 void exchange(const Stream& s1, const Stream& s2, double ua, const Arrangement& arrangement, bool parallel, State& one,
               State& two, const State& was1, const State& was2, Remembered* at1 = nullptr,
-              Remembered* at2 = nullptr) {
+              Remembered* at2 = nullptr, const bool (&deferrable)[2] = kNothingDeferred) {
     for (int piece = 0; piece < kPieces && ua > 0.0; ++piece) {
+        s1.settle(one);
+        s2.settle(two);
         if (!(one.t > two.t) && !(one.t < two.t)) return;
         const bool up = one.t > two.t;  // side 2 warms
         const double c1 = piece == 0 && at1 ? at1->capacity(s1, one, !up) : s1.capacity(one, !up);
@@ -381,19 +437,20 @@ void exchange(const Stream& s1, const Stream& s2, double ua, const Arrangement& 
             return true;
         };
         bool met1 = false, met2 = false;
-        if (s2.passes(next2, one.t, up, two, was2) && s2.reaches(one.t)) {
-            const double reach = s2.reach(one.t, up);
-            if (meet(taken(reach))) {
+        const double low = up ? two.t : one.t, high = up ? one.t : two.t;
+        if (s2.passes(next2, one.t, up, two, was2, deferrable[1], low, high) && s2.reaches(one.t)) {
+            const State reach = s2.reach(one.t, up);
+            if (meet(taken(reach.h))) {
                 met2 = true;
-                next2 = {q != 0.0 ? reach : two.h, one.t};
+                next2 = q != 0.0 ? reach : State{two.h, one.t};
                 next1.h = one.h - q / s1.flow();
             }
         }
-        if (s1.passes(next1, two.t, !up, one, was1) && s1.reaches(two.t)) {
-            const double reach = s1.reach(two.t, !up);
-            if (meet(given(reach))) {
+        if (s1.passes(next1, two.t, !up, one, was1, deferrable[0], low, high) && s1.reaches(two.t)) {
+            const State reach = s1.reach(two.t, !up);
+            if (meet(given(reach.h))) {
                 met1 = true;
-                next1 = {q != 0.0 ? reach : one.h, two.t};
+                next1 = q != 0.0 ? reach : State{one.h, two.t};
                 next2 = {two.h + q / s2.flow(), 0.0};
                 s2.find(next2, two, was2);
                 met2 = false;
@@ -401,7 +458,6 @@ void exchange(const Stream& s1, const Stream& s2, double ua, const Arrangement& 
         }
         // Each side's temperature stays between where it was and the other's, as its
         // enthalpy does, to the last bit: the inverse of an enthalpy lands a hair from it.
-        const double low = up ? two.t : one.t, high = up ? one.t : two.t;
         Stream::hold(next1, low, high);
         Stream::hold(next2, low, high);
         const double sign = up ? 1.0 : -1.0;
@@ -451,13 +507,15 @@ Outlets cellModel(const Exchanger& ex, const Side& side1, const Side& side2, dou
     took1.fill({std::numeric_limits<double>::quiet_NaN(), 0.0});
     took2 = took1;
     std::array<Remembered, kCells> at1, at2;
-    const auto exchangeIn = [&](int i) {
+    const auto exchangeIn = [&](int i, const bool (&deferrable)[2]) {
+        if (i > 0) s1.settle(rohr1[i - 1]);
+        if (i < kCells - 1) s2.settle(rohr2[i + 1]);
         State one = i == 0 ? entering1 : rohr1[i - 1];
         State two = i == kCells - 1 ? entering2 : rohr2[i + 1];
         if (one.h == took1[i].h && one.t == took1[i].t && two.h == took2[i].h && two.t == took2[i].t) return;
         took1[i] = one;
         took2[i] = two;
-        exchange(s1, s2, ua, kCounterflow, false, one, two, rohr1[i], rohr2[i], &at1[i], &at2[i]);
+        exchange(s1, s2, ua, kCounterflow, false, one, two, rohr1[i], rohr2[i], &at1[i], &at2[i], deferrable);
         rohr1[i] = one;
         rohr2[i] = two;
     };
@@ -474,8 +532,12 @@ Outlets cellModel(const Exchanger& ex, const Side& side1, const Side& side2, dou
         // side 1 now leaves them: what a cell does reaches both ends within a pass. With
         // both fluids moved one cell a pass, the end of evaporation crept through the
         // cells for hundreds of passes once the water took the oil's heat as it does.
-        for (int i = 0; i < kCells; ++i) exchangeIn(i);
-        for (int i = kCells - 1; i >= 0; --i) exchangeIn(i);
+        // Side 2's state after the first sweep is read again only where a cell's inlets
+        // have not changed before the second, and side 1's after the second only where
+        // they have not before the next pass's first: till then their temperatures may
+        // wait.
+        for (int i = 0; i < kCells; ++i) exchangeIn(i, {false, true});
+        for (int i = kCells - 1; i >= 0; --i) exchangeIn(i, {true, false});
         Cells& before = history[pass % 2];
         if (pass >= 2) {
             settled = true;
@@ -489,7 +551,9 @@ Outlets cellModel(const Exchanger& ex, const Side& side1, const Side& side2, dou
     // side leaving colder after one pass and warmer after the next: each pass then misses
     // the balance by nearly as much as the other makes up for (no relaxation of the passes
     // settles them), and the outlets are the mean of the two.
-    const Cells& before = history[pass % 2];
+    Cells& before = history[pass % 2];
+    for (State* x : {&rohr1[kCells - 1], &before.one[kCells - 1]}) s1.settle(*x);
+    for (State* x : {&rohr2[0], &before.two[0]}) s2.settle(*x);
     const State out1 = settled ? s1.mean(rohr1[kCells - 1], before.one[kCells - 1]) : rohr1[kCells - 1];
     const State out2 = settled ? s2.mean(rohr2[0], before.two[0]) : rohr2[0];
     return {out1.t, out2.t, s1.asWater(out1), s2.asWater(out2), settled};

@@ -204,6 +204,9 @@ int vapourSideRegion(double p, double t);
 
 // Region 1's ln theta and entropy series, which comt1_ leaves NaN until the entropy asks.
 void region1EntropyTerms(Region1Terms& w);
+// Region 1's enthalpy (Btu/lbm) and heat capacity (Btu/(lbm·°R)) from its terms.
+double region1EnthalpyOf(const Region1Terms& w);
+double region1HeatCapacityOf(const Region1Terms& w);
 // The region-2 terms that only the entropy (ln theta and its series) and the heat
 // capacity (the second derivatives in theta) need: comt2_ leaves them NaN, and these
 // bring them to the terms' temperature once asked.

@@ -98,6 +98,24 @@ bool liquidSideAccepts(double p, double t);
 // Region 2 up to the 2/3 boundary, above it the vapour-side search of region 3.
 bool vapourSideAccepts(double p, double t);
 
+// The liquid side along one pressure, likewise: the values of liquidSide and
+// liquidHeatCapacity, both of a temperature below 662 °F from one evaluation of region
+// 1's terms with the pressure's kept, outside every memo and record. At and above 662 °F,
+// and for a state the routines refuse, through those routines.
+class LiquidIsobar {
+public:
+    explicit LiquidIsobar(double p);
+    struct Value {
+        double h;   // Btu/lbm
+        double cp;  // Btu/(lbm·°R)
+    };
+    Value at(double t);
+
+private:
+    double p_;
+    Region1Terms w_{};
+};
+
 // The vapour side along one pressure, for a caller that asks the enthalpy and the heat
 // capacity of many temperatures there: both of a temperature from one evaluation of
 // region 2 whose terms of the pressure are kept, each group's coefficients taken times
@@ -113,14 +131,20 @@ public:
         double cp;  // Btu/(lbm·°R)
     };
     Value at(double t) const;
+    // Below the lowest pressure of the 2/3 boundary: every temperature of the vapour side
+    // in region 2 (and the saturation temperature below 662 °F, the liquid's in region 1).
+    bool region2Throughout() const { return region2Throughout_; }
+    static constexpr int kPairs = 15;  // the region's terms in X, two by two
 
 private:
-    static constexpr int kTermCount = 29;
+    // Two terms side by side, summed lane by lane.
+    using Pair = double __attribute__((vector_size(16)));
     double p_, beta_;
-    // The coefficients of region 2's terms in X (the power terms' times their power of
-    // beta, the rational terms' numerators and denominators, the boundary series), and
-    // those times the exponent of X and its square.
-    double c_[3][kTermCount] = {};
+    bool region2Throughout_ = false;  // below the lowest pressure of the 2/3 boundary
+    // The coefficients of region 2's terms in X in pairs (the power terms' times their
+    // power of beta, the rational terms' numerators and denominators, the boundary
+    // series), and those times the exponent of X and its square.
+    Pair c_[3][kPairs] = {};
     double rationalBeta_[3] = {};  // beta^m of the three rational terms
 };
 
