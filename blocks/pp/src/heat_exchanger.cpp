@@ -37,6 +37,9 @@ constexpr int kNewtonSteps = 12;
 // The ends of the formulation's liquid and vapour ranges (degF).
 constexpr double kLowestF = 25.0, kHighestF = 1600.0;
 constexpr double kJoulePerKgInBtuPerLbm = 2326.0;
+constexpr double kBtuPerLbmInJoulePerKg = 1.0 / kJoulePerKgInBtuPerLbm;
+double fahrenheit(double celsius) { return celsius * 1.8 + 32.0; }
+double celsius(double fahrenheit) { return (fahrenheit - 32.0) * (1.0 / 1.8); }
 constexpr double kJoulePerKgKelvinInBtuPerLbmRankine = 4186.7998046875;
 
 // An exchange whose states all have their temperatures found.
@@ -49,26 +52,24 @@ constexpr int kPieces = 5;
 // shows: the heat of the smallest flow must leave its enthalpy where its temperature is.
 constexpr block::SolveOptions kShare{.tolerance = 1e-12};
 
-// A flow arrangement: its effectiveness from the number of transfer units and the ratio
-// of the capacity flows, and back the units that give an effectiveness, so that the share
-// of an exchange's conductance whose heat ends a phase follows without a search.
-struct Arrangement {
-    double (*effectiveness)(double ntu, double ratio);
-    double (*units)(double effectiveness, double ratio);
+// The flow arrangements: the effectiveness from the number of transfer units and the
+// ratio of the capacity flows, and back the units that give an effectiveness, so that the
+// share of an exchange's conductance whose heat ends a phase follows without a search.
+struct Counterflow {
+    static double effectiveness(double ntu, double ratio) { return block::counterflowEffectiveness(ntu, ratio); }
+    // (1 - x) / (1 - ratio x) = e with x = exp(-(1 - ratio) NTU), written where nothing
+    // cancels as the ratio nears 1; where the relation takes its limit NTU / (1 + NTU),
+    // the limit's inverse.
+    static double units(double e, double ratio) {
+        const double ntu = -std::log1p(-e * (1.0 - ratio) / (1.0 - ratio * e)) / (1.0 - ratio);
+        if (!(std::fabs(1.0 - ratio) * ntu >= block::kEqualCapacities)) return e / (1.0 - e);
+        return ntu;
+    }
 };
-
-// (1 - x) / (1 - ratio x) = e with x = exp(-(1 - ratio) NTU), written where nothing
-// cancels as the ratio nears 1; where the relation takes its limit NTU / (1 + NTU), the
-// limit's inverse.
-double counterflowUnits(double e, double ratio) {
-    const double ntu = -std::log1p(-e * (1.0 - ratio) / (1.0 - ratio * e)) / (1.0 - ratio);
-    if (!(std::fabs(1.0 - ratio) * ntu >= block::kEqualCapacities)) return e / (1.0 - e);
-    return ntu;
-}
-double parallelFlowUnits(double e, double ratio) { return -std::log1p(-e * (1.0 + ratio)) / (1.0 + ratio); }
-
-constexpr Arrangement kCounterflow{block::counterflowEffectiveness, counterflowUnits};
-constexpr Arrangement kParallelFlow{block::parallelFlowEffectiveness, parallelFlowUnits};
+struct ParallelFlow {
+    static double effectiveness(double ntu, double ratio) { return block::parallelFlowEffectiveness(ntu, ratio); }
+    static double units(double e, double ratio) { return -std::log1p(-e * (1.0 + ratio)) / (1.0 + ratio); }
+};
 
 // The capacity flows of an exchange (W/K): the smaller, infinite where both sides change
 // phase, and its ratio to the larger.
@@ -80,17 +81,19 @@ struct Capacities {
 
 // The heat one exchange between the two streams passes from side 1 to side 2 over a
 // conductance ua (W/K).
-double heatFlow(double t1, double t2, const Capacities& c, double ua, const Arrangement& a) {
+template <class Arrangement>
+double heatFlow(double t1, double t2, const Capacities& c, double ua) {
     // Both sides changing phase: neither temperature moves, and every W/K passes its
     // difference.
     if (std::isinf(c.cMin)) return (t1 - t2) * ua;
-    return (t1 - t2) * a.effectiveness(ua / c.cMin, c.ratio) * c.cMin;
+    return (t1 - t2) * Arrangement::effectiveness(ua / c.cMin, c.ratio) * c.cMin;
 }
 
 // The share of ua whose heat is q.
-double shareOf(double q, double t1, double t2, const Capacities& c, double ua, const Arrangement& a) {
+template <class Arrangement>
+double shareOf(double q, double t1, double t2, const Capacities& c, double ua) {
     const double share = std::isinf(c.cMin) ? q / ((t1 - t2) * ua)
-                                            : a.units(q / ((t1 - t2) * c.cMin), c.ratio) * c.cMin / ua;
+                                            : Arrangement::units(q / ((t1 - t2) * c.cMin), c.ratio) * c.cMin / ua;
     return std::clamp(share, 0.0, 1.0);
 }
 
@@ -99,7 +102,7 @@ double shareOf(double q, double t1, double t2, const Capacities& c, double ua, c
 // temperature's Newton step starts from one; c is NaN where there is none.
 struct Point {
     double t = 0.0, h = 0.0, c = std::numeric_limits<double>::quiet_NaN();
-    bool vapour = false;
+    double perC = 0.0;  // 1 / c, the step's factor
     bool valid() const { return !std::isnan(c); }
 };
 
@@ -119,13 +122,14 @@ struct State {
 // at one end of a step.
 class Stream {
 public:
-    explicit Stream(const Side& s) : side_(s) {
+    explicit Stream(const Side& s) : side_(s), perFlow_(1.0 / s.flow) {
         if (s.water) {
             ts_ = steam::saturationCelsius(s.pressure);
             hf_ = steam::saturatedLiquidEnthalpy(s.pressure);
             hg_ = hf_ + steam::evaporationEnthalpy(s.pressure);
             psia_ = pa2psi_(&s.pressure);
             tsF_ = tc2tf_(&ts_);
+            wetMiddle_ = 0.5 * (hf_ + hg_) * kBtuPerLbmInJoulePerKg;
             vapour_ = steam::VapourIsobar(psia_);
             liquid_ = steam::LiquidIsobar(psia_);
         } else if (s.t2 != s.t1) {
@@ -136,14 +140,16 @@ public:
         } else {
             intercept_ = s.cp1;
         }
+        perIntercept_ = 1.0 / intercept_;
     }
 
     double flow() const { return side_.flow; }
+    double perFlow() const { return perFlow_; }
     // The state it enters with at temperature t; a state of the same enthalpy has that
     // temperature, not the inverse's answer a hair off it.
     State enter(double t) {
         inlet_ = {enthalpy(t), t};
-        if (side_.water && t != ts_) inlet_.at = evaluate(tc2tf_(&t), t > ts_);
+        if (side_.water && t != ts_) inlet_.at = evaluate(fahrenheit(t), t > ts_);
         return inlet_;
     }
     // x, its enthalpy given, at the temperature of that enthalpy: water's by Newton's
@@ -181,7 +187,7 @@ public:
     }
     // An oil's temperature at enthalpy h.
     double oilTemperature(double h) const {
-        if (slope_ == 0.0) return h / intercept_;
+        if (slope_ == 0.0) return h * perIntercept_;
         // The root on which the heat capacity, the square root, is positive, written
         // where the two terms do not cancel; a line that reaches 0 stops there.
         const double root = std::sqrt(std::fmax(intercept_ * intercept_ + 2.0 * slope_ * h, 0.0));
@@ -217,8 +223,7 @@ public:
     State reach(double t, bool up) const {
         if (!side_.water) return {enthalpy(t), t};
         const bool liquid = t < ts_ || (t == ts_ && up);
-        double tf = tc2tf_(&t);
-        State x{0.0, t, evaluate(tf, !liquid)};
+        State x{0.0, t, evaluate(fahrenheit(t), !liquid)};
         const double h = x.at.h * kJoulePerKgInBtuPerLbm;
         x.h = liquid ? std::fmin(h, hf_) : std::fmax(h, hg_);
         return x;
@@ -259,11 +264,15 @@ public:
     // Warming (up) or cooling: at the saturated liquid's enthalpy warming water
     // evaporates, at the saturated vapour's cooling steam condenses.
     double capacity(const State& x, bool up) const {
-        if (!side_.water) return side_.oilHeatCapacity(x.t) * side_.flow;
+        if (!side_.water) {
+            // oilcp_'s line, in its precision.
+            const float cp = static_cast<float>(intercept_) + static_cast<float>(x.t) * static_cast<float>(slope_);
+            return cp * side_.flow;
+        }
         const Phase ph = phase(x.h, up);
         if (ph == Phase::wet) return std::numeric_limits<double>::infinity();
         const bool vapour = ph == Phase::vapour;
-        if (x.at.valid() && x.at.vapour == vapour) return x.at.c * kJoulePerKgKelvinInBtuPerLbmRankine * side_.flow;
+        if (x.at.valid() && vapourSide(x.at) == vapour) return x.at.c * kJoulePerKgKelvinInBtuPerLbmRankine * side_.flow;
         return (vapour ? steam::vapourHeatCapacityCelsius(x.t, side_.pressure)
                        : steam::liquidHeatCapacityCelsius(x.t, side_.pressure)) *
                side_.flow;
@@ -284,11 +293,14 @@ private:
     Point evaluate(double tf, bool vapour) const {
         if (vapour) {
             const steam::VapourIsobar::Value v = vapour_.at(tf);
-            return {tf, v.h, v.cp, true};
+            return {tf, v.h, v.cp, 1.0 / v.cp};
         }
         const steam::LiquidIsobar::Value v = liquid_.at(tf);
-        return {tf, v.h, v.cp, false};
+        return {tf, v.h, v.cp, 1.0 / v.cp};
     }
+    // Whether an evaluation is of the vapour side: its enthalpy above the middle of the
+    // wet range.
+    bool vapourSide(const Point& p) const { return p.h > wetMiddle_; }
     // The saturated phase, evaluated once a call asks it.
     const Point& saturated(bool vapour) const {
         Point& p = vapour ? saturatedVapour_ : saturatedLiquid_;
@@ -299,20 +311,19 @@ private:
     // phase.
     Point nearest(double h, const State& near1, const State& near2) const {
         const bool vapour = h > hg_;
-        const double hBtu = h / kJoulePerKgInBtuPerLbm;
+        const double hBtu = h * kBtuPerLbmInJoulePerKg;
         Point start = saturated(vapour);
         for (const State* near : {&near1, &near2}) {
             const Point& p = near->at;
-            if (p.valid() && p.vapour == vapour && std::fabs(hBtu - p.h) < std::fabs(hBtu - start.h)) start = p;
+            if (p.valid() && vapourSide(p) == vapour && std::fabs(hBtu - p.h) < std::fabs(hBtu - start.h)) start = p;
         }
         return start;
     }
     // x at the temperature of its enthalpy by Newton's method from start.
     void land(State& x, const Point& start) const {
-        const double h = x.h / kJoulePerKgInBtuPerLbm;
+        const double h = x.h * kBtuPerLbmInJoulePerKg;
         x.at = solve(h, start);
-        double tf = x.at.t + (h - x.at.h) / x.at.c;
-        x.t = tf2tc_(&tf);
+        x.t = celsius(x.at.t + (h - x.at.h) * x.at.perC);
     }
     // Leaves x pending where one Newton step from start, its nearest evaluation, tells
     // that its temperature lies inside (low, high). Below the lowest pressure of the 2/3 boundary
@@ -321,10 +332,10 @@ private:
     // temperature, and the margin allows for three times that.
     bool defer(State& x, const Point& start, double low, double high) const {
         if (!vapour_.region2Throughout()) return false;
-        const double dt = (x.h / kJoulePerKgInBtuPerLbm - start.h) / start.c;
+        const double dt = (x.h * kBtuPerLbmInJoulePerKg - start.h) * start.perC;
         if (!(std::fabs(dt) <= 1.0)) return false;
         const double t = start.t + dt, margin = 0.1 * dt * dt + 1e-9;
-        if (!(t - margin > tc2tf_(&low) && t + margin < tc2tf_(&high))) return false;
+        if (!(t - margin > fahrenheit(low) && t + margin < fahrenheit(high))) return false;
         x.t = std::numeric_limits<double>::quiet_NaN();
         x.at = start;
         return true;
@@ -334,16 +345,17 @@ private:
     // seam of the formulation's regions, or held at the saturation temperature or the
     // range's end), the inverse routine's temperature, evaluated.
     Point solve(double h, Point p) const {
-        const double low = p.vapour ? tsF_ : kLowestF, high = p.vapour ? kHighestF : tsF_;
+        const bool vapour = vapourSide(p);
+        const double low = vapour ? tsF_ : kLowestF, high = vapour ? kHighestF : tsF_;
         for (int step = 0; step < kNewtonSteps; ++step) {
-            const double dt = (h - p.h) / p.c;
+            const double dt = (h - p.h) * p.perC;
             if (std::fabs(dt) <= kNewtonStep) return p;
             const double t = std::clamp(p.t + dt, low, high);
             if (t == p.t) break;
-            p = evaluate(t, p.vapour);
+            p = evaluate(t, vapour);
         }
         const double psia = psia_;
-        return evaluate(p.vapour ? tph_(&psia, &h) : tphl_(&psia, &h), p.vapour);
+        return evaluate(vapour ? tph_(&psia, &h) : tphl_(&psia, &h), vapour);
     }
 
     enum class Phase { liquid, wet, vapour };
@@ -356,27 +368,16 @@ private:
     Side side_;
     double ts_ = 0.0, hf_ = 0.0, hg_ = 0.0;  // saturation temperature (degC), hf and hg (J/kg)
     double psia_ = 0.0, tsF_ = 0.0;          // the pressure and saturation temperature in the formulation's units
+    double wetMiddle_ = 0.0;                 // the middle of the wet range (Btu/lbm)
+    double perFlow_ = 0.0;                   // 1 / the flow
     mutable Point saturatedLiquid_, saturatedVapour_;
     steam::VapourIsobar vapour_{0.0};
     mutable steam::LiquidIsobar liquid_{0.0};
     double intercept_ = 0.0, slope_ = 0.0;   // the oil line: J/(kg K) at 0 degC, J/(kg K2)
+    double perIntercept_ = 0.0;
     State inlet_{std::numeric_limits<double>::quiet_NaN(), 0.0};
     bool bounded_ = false;                   // water whose temperatures in play all have an enthalpy
     double coldest_ = 0.0, hottest_ = 0.0;   // its enthalpies at the ends of play (J/kg)
-};
-
-// A cell's capacity flows where they were last taken: a pass exchanges each cell twice,
-// and the second exchange starts from the side-1 state of the first, the first of the
-// next pass from the side-2 state of the second.
-struct Remembered {
-    State x{std::numeric_limits<double>::quiet_NaN(), 0.0};
-    bool up = false;
-    double c = 0.0;
-
-    double capacity(const Stream& s, const State& at, bool warming) {
-        if (!(at.h == x.h && at.t == x.t && warming == up)) *this = {at, warming, s.capacity(at, warming)};
-        return c;
-    }
 };
 
 // Side 1 in state one and side 2 in state two exchange over a conductance ua, both
@@ -390,26 +391,23 @@ struct Remembered {
 // asked of a state they may leave beyond the water and steam routines' range.
 // was1 and was2 are where each side stood after the same exchange before, its first
 // guess at the temperatures it now reaches.
-void exchange(const Stream& s1, const Stream& s2, double ua, const Arrangement& arrangement, bool parallel, State& one,
-              State& two, const State& was1, const State& was2, Remembered* at1 = nullptr,
-              Remembered* at2 = nullptr, const bool (&deferrable)[2] = kNothingDeferred) {
+template <class Arrangement>
+void exchange(const Stream& s1, const Stream& s2, double ua, bool parallel, State& one, State& two, const State& was1,
+              const State& was2, const bool (&deferrable)[2] = kNothingDeferred) {
     for (int piece = 0; piece < kPieces && ua > 0.0; ++piece) {
         s1.settle(one);
         s2.settle(two);
         if (!(one.t > two.t) && !(one.t < two.t)) return;
         const bool up = one.t > two.t;  // side 2 warms
-        const double c1 = piece == 0 && at1 ? at1->capacity(s1, one, !up) : s1.capacity(one, !up);
-        const double c2 = piece == 0 && at2 ? at2->capacity(s2, two, up) : s2.capacity(two, up);
-        const Capacities capacities(c1, c2);
-        const auto heat = [&](double share) { return heatFlow(one.t, two.t, capacities, share * ua, arrangement); };
+        const Capacities capacities(s1.capacity(one, !up), s2.capacity(two, up));
         // Whether heat q goes beyond heat limit in the direction it flows.
         const auto beyond = [up](double q, double limit) { return up ? q > limit : q < limit; };
         // Side 1's and side 2's heat to reach enthalpies h1 and h2.
         const auto given = [&](double h1) { return (one.h - h1) * s1.flow(); };
         const auto taken = [&](double h2) { return (h2 - two.h) * s2.flow(); };
 
-        double q = heat(1.0), share = 1.0, end = 0.0;
-        State next1{one.h - q / s1.flow(), 0.0}, next2{two.h + q / s2.flow(), 0.0};
+        double q = heatFlow<Arrangement>(one.t, two.t, capacities, ua), share = 1.0, end = 0.0;
+        State next1{one.h - q * s1.perFlow(), 0.0}, next2{two.h + q * s2.perFlow(), 0.0};
         bool ends1 = false, ends2 = false;
         if (s2.phaseEnd(two.h, up, end) && beyond(q, taken(end))) {
             q = taken(end);
@@ -423,9 +421,9 @@ void exchange(const Stream& s1, const Stream& s2, double ua, const Arrangement& 
             ends2 = false;
         }
         if (ends1 || ends2) {
-            share = shareOf(q, one.t, two.t, capacities, ua, arrangement);
-            if (!ends1) next1.h = one.h - q / s1.flow();
-            if (!ends2) next2.h = two.h + q / s2.flow();
+            share = shareOf<Arrangement>(q, one.t, two.t, capacities, ua);
+            if (!ends1) next1.h = one.h - q * s1.perFlow();
+            if (!ends2) next2.h = two.h + q * s2.perFlow();
         }
 
         // Neither side passes the temperature the other comes with; where the routines'
@@ -443,7 +441,7 @@ void exchange(const Stream& s1, const Stream& s2, double ua, const Arrangement& 
             if (meet(taken(reach.h))) {
                 met2 = true;
                 next2 = q != 0.0 ? reach : State{two.h, one.t};
-                next1.h = one.h - q / s1.flow();
+                next1.h = one.h - q * s1.perFlow();
             }
         }
         if (s1.passes(next1, two.t, !up, one, was1, deferrable[0], low, high) && s1.reaches(two.t)) {
@@ -451,7 +449,7 @@ void exchange(const Stream& s1, const Stream& s2, double ua, const Arrangement& 
             if (meet(given(reach.h))) {
                 met1 = true;
                 next1 = q != 0.0 ? reach : State{one.h, two.t};
-                next2 = {two.h + q / s2.flow(), 0.0};
+                next2 = {two.h + q * s2.perFlow(), 0.0};
                 s2.find(next2, two, was2);
                 met2 = false;
             }
@@ -463,17 +461,17 @@ void exchange(const Stream& s1, const Stream& s2, double ua, const Arrangement& 
         const double sign = up ? 1.0 : -1.0;
         if (parallel && sign * (next1.t - next2.t) < 0.0) {
             const auto apart = [&](double f) {
-                State a{one.h - f * q / s1.flow(), 0.0}, b{two.h + f * q / s2.flow(), 0.0};
+                State a{one.h - f * q * s1.perFlow(), 0.0}, b{two.h + f * q * s2.perFlow(), 0.0};
                 s1.find(a, one, next1);
                 s2.find(b, two, next2);
                 return sign * (a.t - b.t);
             };
             q *= block::solve(apart, 0.0, 1.0, kShare).x;
-            State met{one.h - q / s1.flow(), 0.0};
+            State met{one.h - q * s1.perFlow(), 0.0};
             s1.find(met, one, next1);
             Stream::hold(met, low, high);
             next1 = met;
-            next2 = {two.h + q / s2.flow(), next1.t};
+            next2 = {two.h + q * s2.perFlow(), next1.t};
             met1 = true;
         }
         one = next1;
@@ -501,12 +499,11 @@ Outlets cellModel(const Exchanger& ex, const Side& side1, const Side& side2, dou
     std::array<State, kCells> rohr1, rohr2;
     rohr1.fill(entering1);
     rohr2.fill(entering2);
-    // What each cell took in at its last exchange, and the capacity flows taken there: a
-    // cell whose inlets have not changed since passes on what it did.
+    // What each cell took in at its last exchange: a cell whose inlets have not changed
+    // since passes on what it did.
     std::array<State, kCells> took1, took2;
     took1.fill({std::numeric_limits<double>::quiet_NaN(), 0.0});
     took2 = took1;
-    std::array<Remembered, kCells> at1, at2;
     const auto exchangeIn = [&](int i, const bool (&deferrable)[2]) {
         if (i > 0) s1.settle(rohr1[i - 1]);
         if (i < kCells - 1) s2.settle(rohr2[i + 1]);
@@ -515,7 +512,7 @@ Outlets cellModel(const Exchanger& ex, const Side& side1, const Side& side2, dou
         if (one.h == took1[i].h && one.t == took1[i].t && two.h == took2[i].h && two.t == took2[i].t) return;
         took1[i] = one;
         took2[i] = two;
-        exchange(s1, s2, ua, kCounterflow, false, one, two, rohr1[i], rohr2[i], &at1[i], &at2[i], deferrable);
+        exchange<Counterflow>(s1, s2, ua, false, one, two, rohr1[i], rohr2[i], deferrable);
         rohr1[i] = one;
         rohr2[i] = two;
     };
@@ -571,7 +568,7 @@ Outlets segmentModel(const Exchanger& ex, const Side& side1, const Side& side2, 
     State one = s1.enter(t1), two = s2.enter(t2);
     for (int i = 0; i < segments; ++i) {
         const State was1 = one, was2 = two;
-        exchange(s1, s2, ua, kParallelFlow, true, one, two, was1, was2);
+        exchange<ParallelFlow>(s1, s2, ua, true, one, two, was1, was2);
     }
     return {one.t, two.t, s1.asWater(one), s2.asWater(two)};
 }
