@@ -103,6 +103,9 @@ double shareOf(double q, double t1, double t2, const Capacities& c, double ua) {
 struct Point {
     double t = 0.0, h = 0.0, c = std::numeric_limits<double>::quiet_NaN();
     double perC = 0.0;  // 1 / c, the step's factor
+    // The heat capacity's slope (Btu/(lbm R degF)) from the evaluation before, where
+    // Newton's method came from one: a step from here of more than a hair takes it.
+    double slope = std::numeric_limits<double>::quiet_NaN();
     bool valid() const { return !std::isnan(c); }
 };
 
@@ -251,7 +254,7 @@ public:
         if (bounded_ && (up ? x.h > hottest_ : x.h < coldest_)) return true;
         if (!direct(x)) {
             const Point start = nearest(x.h, near1, near2);
-            if (deferrable && defer(x, start, low, high)) return false;
+            if (deferrable && defer(x, start, near1, t, up, low, high)) return false;
             land(x, start);
         }
         return up ? x.t > t : x.t < t;
@@ -325,19 +328,37 @@ private:
         x.at = solve(h, start);
         x.t = celsius(x.at.t + (h - x.at.h) * x.at.perC);
     }
-    // Leaves x pending where one Newton step from start, its nearest evaluation, tells
-    // that its temperature lies inside (low, high). Below the lowest pressure of the 2/3 boundary
-    // the heat capacity changes by less than 5 % a degF on either side of the saturation
-    // line: within a degF of an evaluation the step lands within 0.03 dt^2 of the
-    // temperature, and the margin allows for three times that.
-    bool defer(State& x, const Point& start, double low, double high) const {
+    // Leaves x pending where it tells without finding x's temperature that this lies
+    // inside (low, high), so that x neither passes t, the other side's temperature, as it
+    // warms (up) or cools from from, nor is held at low or high. Near start, its nearest
+    // evaluation, by one Newton step: below the lowest pressure of the 2/3 boundary the
+    // heat capacity changes by less than 5 % a degF on either side of the saturation
+    // line, so that within a degF of an evaluation the step lands within 0.03 dt^2 of the
+    // temperature, and the margin allows for three times that. Farther, by the
+    // enthalpy of x's phase at t (x moves away from from, so that it stays clear of the
+    // other end): one evaluation instead of the steps to x's temperature.
+    bool defer(State& x, const Point& start, const State& from, double t, bool up, double low, double high) const {
         if (!vapour_.region2Throughout()) return false;
-        const double dt = (x.h * kBtuPerLbmInJoulePerKg - start.h) * start.perC;
-        if (!(std::fabs(dt) <= 1.0)) return false;
-        const double t = start.t + dt, margin = 0.1 * dt * dt + 1e-9;
-        if (!(t - margin > fahrenheit(low) && t + margin < fahrenheit(high))) return false;
+        const double h = x.h * kBtuPerLbmInJoulePerKg;
+        const double dt = (h - start.h) * start.perC;
+        Point at = start;
+        if (std::fabs(dt) <= 1.0) {
+            const double estimate = start.t + dt, margin = 0.1 * dt * dt + 1e-9;
+            if (!(estimate - margin > fahrenheit(low) && estimate + margin < fahrenheit(high))) return false;
+        } else {
+            if (!(up ? x.h > from.h : x.h < from.h)) return false;
+            const bool vapour = x.h > hg_;
+            // A phase's temperatures lie on its side of the saturation temperature.
+            const bool beyond = up ? !vapour && t >= ts_ : vapour && t <= ts_;
+            if (!beyond) {
+                if (up ? vapour && t <= ts_ : !vapour && t >= ts_) return false;
+                const Point other = evaluate(fahrenheit(t), vapour);
+                if (!(up ? h < other.h - 1e-9 : h > other.h + 1e-9)) return false;
+                if (std::fabs(h - other.h) < std::fabs(h - start.h)) at = other;
+            }
+        }
         x.t = std::numeric_limits<double>::quiet_NaN();
-        x.at = start;
+        x.at = at;
         return true;
     }
     // The evaluation from which one Newton step reaches the temperature of h (Btu/lbm)
@@ -348,11 +369,18 @@ private:
         const bool vapour = vapourSide(p);
         const double low = vapour ? tsF_ : kLowestF, high = vapour ? kHighestF : tsF_;
         for (int step = 0; step < kNewtonSteps; ++step) {
-            const double dt = (h - p.h) * p.perC;
+            const double dh = h - p.h;
+            double dt = dh * p.perC;
             if (std::fabs(dt) <= kNewtonStep) return p;
+            // With the heat capacity's slope the step is the root of h's parabola: the
+            // start nearer, fewer evaluations.
+            const double discriminant = p.c * p.c + 2.0 * p.slope * dh;
+            if (discriminant > 0.0) dt = 2.0 * dh / (p.c + std::sqrt(discriminant));
             const double t = std::clamp(p.t + dt, low, high);
             if (t == p.t) break;
+            const Point before = p;
             p = evaluate(t, vapour);
+            p.slope = (p.c - before.c) / (p.t - before.t);
         }
         const double psia = psia_;
         return evaluate(vapour ? tph_(&psia, &h) : tphl_(&psia, &h), vapour);
