@@ -164,7 +164,7 @@ public:
     // x at its temperature where that needs no Newton steps: the inlet's enthalpy, an
     // oil's, wet water's. False for water on either side of the wet range.
     bool direct(State& x) const {
-        x.at = {};
+        x.at.c = std::numeric_limits<double>::quiet_NaN();
         if (x.h == inlet_.h) {
             x.t = inlet_.t;
             x.at = inlet_.at;
@@ -200,8 +200,11 @@ public:
     double asWater(const State& x) const {
         return side_.water ? x.h : steam::steamEnthalpy(static_cast<float>(x.t), side_.pressure);
     }
-    bool same(const State& a, const State& b) const {
-        return side_.water ? std::fabs(a.h - b.h) <= kSettledJoulesPerKg : std::fabs(a.t - b.t) <= kSettledKelvin;
+    bool same(const State& a, const State& b) const { return same(key(a), key(b)); }
+    // What tells whether a state has settled: water's enthalpy, an oil's temperature.
+    double key(const State& x) const { return side_.water ? x.h : x.t; }
+    bool same(double a, double b) const {
+        return std::fabs(a - b) <= (side_.water ? kSettledJoulesPerKg : kSettledKelvin);
     }
     // The state between a and b, a where they are the same.
     State mean(const State& a, const State& b) const {
@@ -249,8 +252,8 @@ public:
     // x's temperature (deferrable; a state read later is settled first), and a Newton
     // step from the nearest evaluation tells that it lies inside (low, high), the
     // temperatures of the two inlets, x is left pending: neither passing nor held there.
-    bool passes(State& x, double t, bool up, const State& near1, const State& near2, bool deferrable, double low,
-                double high) const {
+    [[gnu::always_inline]] bool passes(State& x, double t, bool up, const State& near1, const State& near2,
+                                       bool deferrable, double low, double high) const {
         if (bounded_ && (up ? x.h > hottest_ : x.h < coldest_)) return true;
         if (!direct(x)) {
             const Point start = nearest(x.h, near1, near2);
@@ -323,7 +326,7 @@ private:
         return start;
     }
     // x at the temperature of its enthalpy by Newton's method from start.
-    void land(State& x, const Point& start) const {
+    [[gnu::always_inline]] void land(State& x, const Point& start) const {
         const double h = x.h * kBtuPerLbmInJoulePerKg;
         x.at = solve(h, start);
         x.t = celsius(x.at.t + (h - x.at.h) * x.at.perC);
@@ -337,7 +340,8 @@ private:
     // temperature, and the margin allows for three times that. Farther, by the
     // enthalpy of x's phase at t (x moves away from from, so that it stays clear of the
     // other end): one evaluation instead of the steps to x's temperature.
-    bool defer(State& x, const Point& start, const State& from, double t, bool up, double low, double high) const {
+    [[gnu::always_inline]] bool defer(State& x, const Point& start, const State& from, double t, bool up, double low,
+                                      double high) const {
         if (!vapour_.region2Throughout()) return false;
         const double h = x.h * kBtuPerLbmInJoulePerKg;
         const double dt = (h - start.h) * start.perC;
@@ -529,17 +533,19 @@ Outlets cellModel(const Exchanger& ex, const Side& side1, const Side& side2, dou
     rohr2.fill(entering2);
     // What each cell took in at its last exchange: a cell whose inlets have not changed
     // since passes on what it did.
-    std::array<State, kCells> took1, took2;
-    took1.fill({std::numeric_limits<double>::quiet_NaN(), 0.0});
-    took2 = took1;
+    struct Took {
+        double h1, t1, h2, t2;
+    };
+    std::array<Took, kCells> took;
+    took.fill({std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0, 0.0});
     const auto exchangeIn = [&](int i, const bool (&deferrable)[2]) {
         if (i > 0) s1.settle(rohr1[i - 1]);
         if (i < kCells - 1) s2.settle(rohr2[i + 1]);
         State one = i == 0 ? entering1 : rohr1[i - 1];
         State two = i == kCells - 1 ? entering2 : rohr2[i + 1];
-        if (one.h == took1[i].h && one.t == took1[i].t && two.h == took2[i].h && two.t == took2[i].t) return;
-        took1[i] = one;
-        took2[i] = two;
+        Took& t = took[i];
+        if (one.h == t.h1 && one.t == t.t1 && two.h == t.h2 && two.t == t.t2) return;
+        t = {one.h, one.t, two.h, two.t};
         exchange<Counterflow>(s1, s2, ua, false, one, two, rohr1[i], rohr2[i], deferrable);
         rohr1[i] = one;
         rohr2[i] = two;
@@ -547,10 +553,13 @@ Outlets cellModel(const Exchanger& ex, const Side& side1, const Side& side2, dou
     // The most passes a step may take; the cells stop once they settle.
     const int passes = block::toInt(ex.passes);
     bool settled = passes == 0;
+    // The cells after the last two passes, each by what tells whether it settled, and
+    // the outlets.
     struct Cells {
-        std::array<State, kCells> one, two;
+        std::array<double, kCells> one, two;
+        State out1{0.0, 0.0}, out2{0.0, 0.0};
     };
-    std::array<Cells, 2> history{};  // the cells after the last two passes
+    std::array<Cells, 2> history{};
     int pass = 0;
     for (; pass < passes && !settled; ++pass) {
         // Side 1 through the cells as side 2 left them, then side 2 back through them as
@@ -567,9 +576,14 @@ Outlets cellModel(const Exchanger& ex, const Side& side1, const Side& side2, dou
         if (pass >= 2) {
             settled = true;
             for (int i = 0; i < kCells && settled; ++i)
-                settled = s1.same(rohr1[i], before.one[i]) && s2.same(rohr2[i], before.two[i]);
+                settled = s1.same(s1.key(rohr1[i]), before.one[i]) && s2.same(s2.key(rohr2[i]), before.two[i]);
         }
-        before = {rohr1, rohr2};
+        for (int i = 0; i < kCells; ++i) {
+            before.one[i] = s1.key(rohr1[i]);
+            before.two[i] = s2.key(rohr2[i]);
+        }
+        before.out1 = rohr1[kCells - 1];
+        before.out2 = rohr2[0];
     }
     if (pass == 0) return {in1, in2, s1.asWater(entering1), s2.asWater(entering2), settled};
     // Cells that settled into a swing between two states may swing at the outlets too, one
@@ -577,10 +591,10 @@ Outlets cellModel(const Exchanger& ex, const Side& side1, const Side& side2, dou
     // the balance by nearly as much as the other makes up for (no relaxation of the passes
     // settles them), and the outlets are the mean of the two.
     Cells& before = history[pass % 2];
-    for (State* x : {&rohr1[kCells - 1], &before.one[kCells - 1]}) s1.settle(*x);
-    for (State* x : {&rohr2[0], &before.two[0]}) s2.settle(*x);
-    const State out1 = settled ? s1.mean(rohr1[kCells - 1], before.one[kCells - 1]) : rohr1[kCells - 1];
-    const State out2 = settled ? s2.mean(rohr2[0], before.two[0]) : rohr2[0];
+    for (State* x : {&rohr1[kCells - 1], &before.out1}) s1.settle(*x);
+    for (State* x : {&rohr2[0], &before.out2}) s2.settle(*x);
+    const State out1 = settled ? s1.mean(rohr1[kCells - 1], before.out1) : rohr1[kCells - 1];
+    const State out2 = settled ? s2.mean(rohr2[0], before.out2) : rohr2[0];
     return {out1.t, out2.t, s1.asWater(out1), s2.asWater(out2), settled};
 }
 
