@@ -103,9 +103,6 @@ double shareOf(double q, double t1, double t2, const Capacities& c, double ua) {
 struct Point {
     double t = 0.0, h = 0.0, c = std::numeric_limits<double>::quiet_NaN();
     double perC = 0.0;  // 1 / c, the step's factor
-    // The heat capacity's slope (Btu/(lbm R degF)) from the evaluation before, where
-    // Newton's method came from one: a step from here of more than a hair takes it.
-    double slope = std::numeric_limits<double>::quiet_NaN();
     bool valid() const { return !std::isnan(c); }
 };
 
@@ -372,19 +369,20 @@ private:
     Point solve(double h, Point p) const {
         const bool vapour = vapourSide(p);
         const double low = vapour ? tsF_ : kLowestF, high = vapour ? kHighestF : tsF_;
+        // The heat capacity's slope (Btu/(lbm R degF)) from the evaluation before: with it
+        // each step after the first is the root of h's parabola, fewer steps.
+        double slope = std::numeric_limits<double>::quiet_NaN();
         for (int step = 0; step < kNewtonSteps; ++step) {
             const double dh = h - p.h;
             double dt = dh * p.perC;
             if (std::fabs(dt) <= kNewtonStep) return p;
-            // With the heat capacity's slope the step is the root of h's parabola: the
-            // start nearer, fewer evaluations.
-            const double discriminant = p.c * p.c + 2.0 * p.slope * dh;
+            const double discriminant = p.c * p.c + 2.0 * slope * dh;
             if (discriminant > 0.0) dt = 2.0 * dh / (p.c + std::sqrt(discriminant));
             const double t = std::clamp(p.t + dt, low, high);
             if (t == p.t) break;
             const Point before = p;
             p = evaluate(t, vapour);
-            p.slope = (p.c - before.c) / (p.t - before.t);
+            slope = (p.c - before.c) / (p.t - before.t);
         }
         const double psia = psia_;
         return evaluate(vapour ? tph_(&psia, &h) : tphl_(&psia, &h), vapour);
