@@ -286,6 +286,7 @@ VapourIsobar::VapourIsobar(double p) : p_(p), beta_(p / con(C::pc)) {
         }
     }
     for (int r = 0; r < 3; ++r) rationalBeta_[r] = betaPower[4 + r];
+    perTc_ = 1.0 / con(C::tc);
     // Below the lowest pressure of the 2/3 boundary's parabola the vapour side is region
     // 2 at every temperature.
     const double lowest = con(C::l0) - con(C::l1) * con(C::l1) / (4.0 * con(C::l2));
@@ -300,7 +301,8 @@ VapourIsobar::Value VapourIsobar::at(double t) const {
     }
     const Region2Constants& B = stmcn2_;
     const double b = B.b, b2 = b * b;
-    const double th = (t + con(C::rankine)) / con(C::tc);
+    const double thetaInv = con(C::tc) / (t + con(C::rankine));
+    const double th = (t + con(C::rankine)) * perTc_;
     const double bTheta = b * th;
     const double x = std::exp(b * (1.0 - th));
     const double x2 = x * x, x3 = x2 * x, x4 = x2 * x2, x5 = x4 * x, x6 = x3 * x3, x10 = x5 * x5, x11 = x10 * x,
@@ -350,9 +352,9 @@ VapourIsobar::Value VapourIsobar::at(double t) const {
     Pair gs[3];
     sums(11, kPairs, gs);
     const double g[3] = {gs[0][0] + gs[0][1], gs[1][0] + gs[1][1], gs[2][0] + gs[2][1]};
-    const double betaL = con(C::l0) + con(C::l1) * th + con(C::l2) * th * th;
-    const double slope = (con(C::l1) + con(C::l2Twice) * th) / betaL;
-    const double ratio = beta_ / betaL;
+    const double betaLInv = 1.0 / (con(C::l0) + con(C::l1) * th + con(C::l2) * th * th);
+    const double slope = (con(C::l1) + con(C::l2Twice) * th) * betaLInv;
+    const double ratio = beta_ * betaLInv;
     double ratio10 = 0.0;
     if (std::fabs(ratio) > kSmallRatio) {
         const double r2 = ratio * ratio, r4 = r2 * r2;
@@ -361,7 +363,7 @@ VapourIsobar::Value VapourIsobar::at(double t) const {
     const double boundary = beta_ * ratio10;
     if (std::fabs(beta_) > kSmallBeta) epsilon += boundary * (g[0] * (1.0 + 10.0 * th * slope) + bTheta * g[1]);
     const double u = 10.0 * slope * g[0] + b * g[1];
-    const double uPrime = 10.0 * (con(C::l2Twice) / betaL - slope * slope) * g[0] - 10.0 * slope * b * g[1] - b2 * g[2];
+    const double uPrime = 10.0 * (con(C::l2Twice) * betaLInv - slope * slope) * g[0] - 10.0 * slope * b * g[1] - b2 * g[2];
     sigmaPrime += boundary * (uPrime - 10.0 * slope * u);
 
     // The ideal-gas series in theta: B0 theta - sum (n - 2) B0n theta^(n-1), and its
@@ -369,7 +371,7 @@ VapourIsobar::Value VapourIsobar::at(double t) const {
     const double* a = B.B0n;
     const double th2 = th * th, th3 = th2 * th;
     epsilon += B.B0 * th + a[0] - a[2] * th2 - 2.0 * a[3] * th3 - 3.0 * a[4] * th3 * th;
-    sigmaPrime += B.B0 / th - 2.0 * a[2] - 6.0 * a[3] * th - 12.0 * a[4] * th2;
+    sigmaPrime += B.B0 * thetaInv - 2.0 * a[2] - 6.0 * a[3] * th - 12.0 * a[4] * th2;
 
     const Value v{con(C::pcvc) * (epsilon + con(C::enthalpyShift)), con(C::pcvcTc) * th * sigmaPrime};
     if (!std::isfinite(v.h) || !std::isfinite(v.cp)) {

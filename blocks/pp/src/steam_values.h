@@ -146,6 +146,7 @@ private:
     // series), and those times the exponent of X and its square.
     Pair c_[3][kPairs] = {};
     double rationalBeta_[3] = {};  // beta^m of the three rational terms
+    double perTc_ = 0.0;           // 1 / the critical temperature
 };
 
 enum class Phase { liquid, vapour };
