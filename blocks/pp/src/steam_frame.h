@@ -168,6 +168,8 @@ extern bool tablesAsFitted;
 
 // The saturation line's K-function and its slope at T, outside every memo.
 PressureWithSlope saturationLine(double t);
+// The line's slope at T where its pressure is p, without the K-function's exponential.
+double saturationLineSlope(double t, double p);
 
 // The saturation temperature at p by the iteration of tsatp_ over the K-function
 // outside every memo; NaN where tsatp_ would end the process.
@@ -309,8 +311,8 @@ inline double sideVolume(Side side, double p, double t) {
     return vapour ? vapourSide(Property::volume, p, t) : liquidSide(Property::volume, p, t);
 }
 
-// The slope dp/dT (psia/°F) that the saturation line left in nust_ when the saturation
-// temperature of p was last found; debug builds check that it was found for p.
+// The line's slope dp/dT (psia/°F) at the saturation temperature of p that nust_ holds
+// from tsatp_; debug builds check that it was found for p.
 double saturationSlopeAt(double p);
 // Clapeyron: the volume change of evaporation (ft³/lbm) from its enthalpy, T (°F) and
 // the slope of the saturation line.
