@@ -309,8 +309,9 @@ VapourIsobar::Value VapourIsobar::at(double t) const {
                  x12 = x6 * x6, x13 = x12 * x, x14 = x12 * x2, x18 = x12 * x6, x19 = x18 * x, x24 = x12 * x12,
                  x25 = x24 * x, x27 = x24 * x3, x28 = x14 * x14, x32 = x28 * x4, x54 = x27 * x27;
     // X^z of every term, paired as c_.
-    const Pair xz[kPairs] = {{x13, x3}, {x18, x2}, {x, x18},  {x10, x25}, {x14, x32}, {x28, x24}, {x12, x11}, {x24, x18},
-                             {x24, x14}, {x14, x19}, {x54, x27}, {1.0, x}, {x2, x3},  {x4, x5},   {x6, 0.0}};
+    const Pair xz[kPairs] = {{x13, x3},  {x18, x2},  {x, x18},   {x10, x25}, {x14, x32}, {x28, x24},
+                             {x12, x11}, {x24, x18}, {x24, x14}, {x14, x19}, {x54, x27}, {1.0, x},
+                             {x2, x3},   {x4, x5},   {x6, 0.0}};
     // The sums of pairs from..to in each weight (0, 1 and 2: the value and the factors
     // of its first and second derivative in theta), lane by lane.
     const auto sums = [&](int from, int to, Pair (&s)[3]) {
@@ -363,7 +364,8 @@ VapourIsobar::Value VapourIsobar::at(double t) const {
     const double boundary = beta_ * ratio10;
     if (std::fabs(beta_) > kSmallBeta) epsilon += boundary * (g[0] * (1.0 + 10.0 * th * slope) + bTheta * g[1]);
     const double u = 10.0 * slope * g[0] + b * g[1];
-    const double uPrime = 10.0 * (con(C::l2Twice) * betaLInv - slope * slope) * g[0] - 10.0 * slope * b * g[1] - b2 * g[2];
+    const double uPrime =
+        10.0 * (con(C::l2Twice) * betaLInv - slope * slope) * g[0] - 10.0 * slope * b * g[1] - b2 * g[2];
     sigmaPrime += boundary * (uPrime - 10.0 * slope * u);
 
     // The ideal-gas series in theta: B0 theta - sum (n - 2) B0n theta^(n-1), and its

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <limits>
 
-
 namespace vireo::pp::exchanger {
 namespace {
 
@@ -38,9 +37,11 @@ constexpr int kNewtonSteps = 12;
 constexpr double kLowestF = 25.0, kHighestF = 1600.0;
 constexpr double kJoulePerKgInBtuPerLbm = 2326.0;
 constexpr double kBtuPerLbmInJoulePerKg = 1.0 / kJoulePerKgInBtuPerLbm;
+constexpr double kJoulePerKgKelvinInBtuPerLbmRankine = 4186.7998046875;
+// tc2tf_ and tf2tc_ in line, the division a product: a cell's exchange waits on them in
+// the next one's.
 double fahrenheit(double celsius) { return celsius * 1.8 + 32.0; }
 double celsius(double fahrenheit) { return (fahrenheit - 32.0) * (1.0 / 1.8); }
-constexpr double kJoulePerKgKelvinInBtuPerLbmRankine = 4186.7998046875;
 
 // An exchange whose states all have their temperatures found.
 constexpr bool kNothingDeferred[2] = {false, false};
@@ -221,8 +222,8 @@ public:
     // Its enthalpy at temperature t, warming to it (up) or cooling: water's on the side of
     // its saturation temperature that t lies on, and at that temperature the saturated
     // liquid's warming and the vapour's cooling (a phase changes over a difference). The
-    // routines may put a state a hair from saturation on the other side.
-    // Water's enthalpy there is its phase's formulation's, and so is its heat capacity.
+    // routines may put a state a hair from saturation on the other side. Water's state
+    // there carries its phase's evaluation, its heat capacity with it.
     State reach(double t, bool up) const {
         if (!side_.water) return {enthalpy(t), t};
         const bool liquid = t < ts_ || (t == ts_ && up);
@@ -275,7 +276,9 @@ public:
         const Phase ph = phase(x.h, up);
         if (ph == Phase::wet) return std::numeric_limits<double>::infinity();
         const bool vapour = ph == Phase::vapour;
-        if (x.at.valid() && vapourSide(x.at) == vapour) return x.at.c * kJoulePerKgKelvinInBtuPerLbmRankine * side_.flow;
+        if (x.at.valid() && vapourSide(x.at) == vapour) {
+            return x.at.c * kJoulePerKgKelvinInBtuPerLbmRankine * side_.flow;
+        }
         return (vapour ? steam::vapourHeatCapacityCelsius(x.t, side_.pressure)
                        : steam::liquidHeatCapacityCelsius(x.t, side_.pressure)) *
                side_.flow;
@@ -328,15 +331,15 @@ private:
         x.at = solve(h, start);
         x.t = celsius(x.at.t + (h - x.at.h) * x.at.perC);
     }
-    // Leaves x pending where it tells without finding x's temperature that this lies
-    // inside (low, high), so that x neither passes t, the other side's temperature, as it
-    // warms (up) or cools from from, nor is held at low or high. Near start, its nearest
-    // evaluation, by one Newton step: below the lowest pressure of the 2/3 boundary the
-    // heat capacity changes by less than 5 % a degF on either side of the saturation
+    // Leaves x pending where it tells, without finding x's temperature, that this lies
+    // inside (low, high): x, warming (up) or cooling away from the state from, then neither
+    // passes t, the other side's temperature, nor is held at low or high. Near start, its
+    // nearest evaluation, by one Newton step: below the lowest pressure of the 2/3 boundary
+    // the heat capacity changes by less than 5 % a degF on either side of the saturation
     // line, so that within a degF of an evaluation the step lands within 0.03 dt^2 of the
-    // temperature, and the margin allows for three times that. Farther, by the
-    // enthalpy of x's phase at t (x moves away from from, so that it stays clear of the
-    // other end): one evaluation instead of the steps to x's temperature.
+    // temperature, and the margin allows for three times that. Farther, by the enthalpy
+    // of x's phase at t (x moving away from from stays clear of the other end): one
+    // evaluation instead of the steps to x's temperature.
     [[gnu::always_inline]] bool defer(State& x, const Point& start, const State& from, double t, bool up, double low,
                                       double high) const {
         if (!vapour_.region2Throughout()) return false;
@@ -420,7 +423,8 @@ private:
 // the streams have met. The bounds are taken on the enthalpies, before a temperature is
 // asked of a state they may leave beyond the water and steam routines' range.
 // was1 and was2 are where each side stood after the same exchange before, its first
-// guess at the temperatures it now reaches.
+// guess at the temperatures it now reaches; a side that deferrable names may be left
+// pending, its temperature found when it is read.
 template <class Arrangement>
 void exchange(const Stream& s1, const Stream& s2, double ua, bool parallel, State& one, State& two, const State& was1,
               const State& was2, const bool (&deferrable)[2] = kNothingDeferred) {
@@ -512,11 +516,6 @@ void exchange(const Stream& s1, const Stream& s2, double ua, bool parallel, Stat
 }
 
 }  // namespace
-
-double Side::oilHeatCapacity(double t) const {
-    const float tf = static_cast<float>(t);
-    return oilcp_(&cp1, &t1, &cp2, &t2, &tf);
-}
 
 Outlets cellModel(const Exchanger& ex, const Side& side1, const Side& side2, double in1, double in2) {
     Stream s1(side1), s2(side2);
