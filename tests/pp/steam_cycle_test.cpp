@@ -34,6 +34,17 @@ std::vector<float> inputs(const Streams& s, float p1 = 1e6f, float p2 = 1e6f) {
 
 double parallelFlow(double ntu, double a) { return (1.0 - std::exp(-ntu * (1.0 + a))) / (1.0 + a); }
 
+// Half a unit in the last place of a single-precision output.
+double half(float x) { return 0.5 * (std::nextafter(std::fabs(x), INFINITY) - std::fabs(x)); }
+
+// How far a water outlet's enthalpy h (J/kg) may lie from the enthalpy of its temperature
+// t (degC) at p (Pa) when the one is the other's, both rounded to single precision: the
+// rounding of h and that of t times the heat capacity, with room for the heat
+// capacity's change over the rounding.
+double resolved(float t, float h, double p) {
+    return half(h) + 1.01 * steamHeatCapacity(t, p) * half(t);
+}
+
 }  // namespace
 
 TEST(HeatExchanger, NoFlowOrNoPassesLeaveTheTemperatures) {
@@ -110,9 +121,9 @@ TEST(HeatExchanger, WaterBalancesThroughItsEnthalpy) {
     // Oil of 2300 J/(kg K) heats water; the oil's heat is the water's enthalpy rise
     // through the property routines within 1e-5 and the resolution of the single-precision
     // outputs, and the outlet enthalpy of water that is not wet is that of its
-    // temperature within the 0.04 Btu/lbm (93 J/kg) at which the temperature's iteration
-    // stops. No temperature leaves those of the inlets, and in parallel flow the water
-    // leaves at most at the oil's outlet temperature. Cases:
+    // temperature within what those outputs resolve (the temperature's iteration stopped
+    // up to 0.04 Btu/lbm, 93 J/kg, off it). No temperature leaves those of the inlets, and
+    // in parallel flow the water leaves at most at the oil's outlet temperature. Cases:
     // - compressed water at 10 MPa (saturated at 311 degC) that cannot evaporate, and
     //   water at 2 MPa that evaporates and superheats; warmed with the heat capacity a
     //   cell started from, the liquid took 1 % more than the oil gave, the steam 2 %;
@@ -143,8 +154,6 @@ TEST(HeatExchanger, WaterBalancesThroughItsEnthalpy) {
         {0, 1000, 60, 300, {363.91135f, 0.78441513f, 33.962265f, 0.058841922f}, 7e6f, true, 3e-4},
         {0, 2000, 400, 300, {372.29565f, 0.4896588f, 55.187576f, 0.05916604f}, 4e6f, true, 3e-4},
     };
-    // Half a unit in the last place of a single-precision output.
-    const auto half = [](float x) { return 0.5 * (std::nextafter(std::fabs(x), INFINITY) - std::fabs(x)); };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "model " << c.model << ", water " << c.s.m2 << " kg/s at " << c.p2 << " Pa");
         auto b = pp_test::instance("pp0015", hxch(c.model, c.u, c.area, 2300, 0, c.passes));
@@ -171,7 +180,7 @@ TEST(HeatExchanger, WaterBalancesThroughItsEnthalpy) {
             << out[0] << " " << out[3];
         const double hf = saturatedLiquidEnthalpy(p2), hg = hf + evaporationEnthalpy(p2);
         if (out[5] < hf || out[5] > hg) {
-            EXPECT_NEAR(out[5], steamEnthalpy(t2Out, p2), 0.04 * 2326.0);
+            EXPECT_NEAR(out[5], steamEnthalpy(t2Out, p2), resolved(out[3], out[5], p2));
         }
         EXPECT_LE(out[3], c.model == 0 ? c.s.t1 : out[0]);
         EXPECT_GE(out[3], c.s.t2);
@@ -240,6 +249,8 @@ TEST(HeatExchanger, OilGivesWhatTheWaterTakesOnIf97InBothModels) {
             EXPECT_LT(out[5], line.hg);
         } else {
             EXPECT_EQ(out[3] > line.ts, outlet == superheated) << out[3];
+            // Its temperature is that of its enthalpy by the block's own formulation.
+            EXPECT_NEAR(out[5], steamEnthalpy(out[3], s.p), resolved(out[3], out[5], s.p));
         }
         const double hOut = outlet == wet ? out[5] : pp_reference::enthalpy(s.p, out[3]);
         const double given = double{in.m1} * oil.heat(in.t1, out[0]);

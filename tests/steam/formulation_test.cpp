@@ -180,9 +180,10 @@ TEST(SteamSaturation, TemperatureInvertsThePressure) {
 }
 
 TEST(SteamSaturation, FittedStartLandsWhereTheIterationSettles) {
-    // Up to 700 °F the routine takes one Newton step from a fitted start; it must land on
-    // the line, closer than the iteration from the formulation's own start settles (a
-    // few parts in 1e9 of the pressure, 1e-8 °F), over the pressures of every piece.
+    // Up to 699 °F the routine takes the fitted inverse as it is; it must lie on the line,
+    // closer than the iteration from the formulation's own start settles (a few parts in
+    // 1e9 of the pressure, 1e-8 °F), over the pressures of every piece, and the slope the
+    // wet relations take must be the line's there.
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const double lowest = psatt(25.0), highest = psatt(700.0);
@@ -191,6 +192,8 @@ TEST(SteamSaturation, FittedStartLandsWhereTheIterationSettles) {
         const double t = tsatp(p);
         EXPECT_NEAR(psatt(t), p, 1e-12 * p) << "at " << p << " psia";
         EXPECT_NEAR(t, vireo::steam::saturationTemperatureOf(p), 1e-7) << "at " << p << " psia";
+        const double slope = vireo::steam::saturationLine(t).dpdT;
+        EXPECT_NEAR(vireo::steam::saturationSlopeAt(p), slope, 1e-12 * slope) << "at " << p << " psia";
     }
 }
 

@@ -210,9 +210,11 @@ TEST_F(SteamMemo, BoundaryAndSaturationShareTheirRows) {
     EXPECT_EQ(saturationName(1), "T23P  ");
     EXPECT_EQ(nust_.result[1], boundaryT);
     EXPECT_NE(tsatp(1000.0), 42.0);
-    // tsatp left the slope of its last saturation-pressure evaluation.
-    EXPECT_EQ(saturationName(0), "PSL1  ");
-    EXPECT_GT(nust_.slope, 0.0);
+    // tsatp's fitted inverse evaluates no line, so row 0 keeps what psatt left; the wet
+    // relations take the line's slope at the temperature when they ask.
+    EXPECT_EQ(saturationName(0), "PSATT ");
+    EXPECT_EQ(nust_.argument[0], 700.0);
+    EXPECT_EQ(nust_.result[0], saturation);
 }
 
 TEST_F(SteamMemo, SlopeOfTheValueFormComesFromTheMemoOnlyWhereItBelongsToTheTemperature) {

@@ -1,11 +1,13 @@
 // Heat capacity, conductivity and the SI forms the blocks call.
 #include "steam_test_support.h"
+#include "steam_frame.h"
 #include "steam_values.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -74,6 +76,39 @@ TEST(SteamHeatCapacity, LiquidSideTakesRegion3From662F) {
     EXPECT_EQ(std::string(nust_.name[0], 6), "      ");  // the boundary was not asked
     EXPECT_EQ(cpptd(2000.0, 462.0), cppt2(2000.0, 462.0));
     EXPECT_EQ(std::string(nust_.name[0], 6), "P23T  ");
+}
+
+TEST(SteamIsobar, GivesTheSideRoutinesValues) {
+    // Along one pressure the isobars give what the side routines give at every
+    // temperature: the vapour side's region 2 summed in another order (its terms cancel
+    // to a few parts in 1e11 next to the critical point, as the routines' own rounding
+    // does), region 3 above the 2/3 boundary and the liquid side to the bit. A wrong
+    // coefficient or exponent of X shows as parts in a thousand or more.
+    std::mt19937_64 random(61);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (const double p : {2500.0, 2600.0, 2800.0, 3000.0}) {
+        vireo::steam::VapourIsobar vapour(p);
+        for (const double above : {0.5, 2.0, 5.0}) {
+            const double t = tsatp(p) + above;
+            ASSERT_EQ(vireo::steam::vapourSideRegion(p, t), 3) << p << ", " << t;
+            EXPECT_EQ(vapour.at(t).h, hptd(p, t));
+            EXPECT_EQ(vapour.at(t).cp, cpptd(p, t));
+        }
+    }
+    for (int i = 0; i < 3000; ++i) {
+        const double p = std::exp(std::log(0.5) + std::log(3200.0 / 0.5) * unit(random));
+        const double ts = tsatp(p);
+        vireo::steam::VapourIsobar vapour(p);
+        vireo::steam::LiquidIsobar liquid(p);
+        const double tv = ts + (1500.0 - ts) * unit(random), tl = 32.0 + (ts - 32.0) * unit(random);
+        const auto v = vapour.at(tv);
+        const double h = hptd(p, tv), cp = cpptd(p, tv);
+        EXPECT_NEAR(v.h, h, 1e-11 * h) << p << ", " << tv;
+        EXPECT_NEAR(v.cp, cp, 1e-10 * cp) << p << ", " << tv;
+        const auto l = liquid.at(tl);
+        EXPECT_EQ(l.h, hptl(p, tl)) << p << ", " << tl;
+        EXPECT_EQ(l.cp, cpptl(p, tl)) << p << ", " << tl;
+    }
 }
 
 TEST(SteamConductivity, FormsAgreeAndStayFinite) {

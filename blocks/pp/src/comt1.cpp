@@ -142,6 +142,18 @@ bool inRegion1(double p, double t) {
     return mixedTerms(w);
 }
 
+LiquidIsobar::LiquidIsobar(double p) : p_(p) {
+    if (p > con(C::pLower)) pressureTerms(w_, p);
+}
+
+LiquidIsobar::Value LiquidIsobar::at(double t) {
+    if (t < con(C::tRegion1Top) && withinLimits(p_, t)) {
+        temperatureTerms(w_, t);
+        if (mixedTerms(w_)) return {region1EnthalpyOf(w_), region1HeatCapacityOf(w_)};
+    }
+    return {liquidSide(Property::enthalpy, p_, t), liquidHeatCapacity(p_, t)};
+}
+
 void region1EntropyTerms(Region1Terms& w) {
     if (!std::isnan(w.lnTheta)) return;
     const double* A = stmcn1_.A;

@@ -12,9 +12,6 @@ struct Side {
     float t1, cp1, t2, cp2;  // the oil line: two points (degC, J/(kg K))
     double pressure;         // Pa
     double flow;             // kg/s, above 0
-
-    // An oil's specific heat on its line at t (J/(kg K)); water's capacity is its phase's.
-    double oilHeatCapacity(double t) const;
 };
 
 // The parameters in single precision, as the models have always combined them.

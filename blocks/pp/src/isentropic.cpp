@@ -20,11 +20,11 @@ double stored(int level, double value) { return levelResult(level) = value; }
 
 }  // namespace
 
-// The slope dp/dT that the saturation line left in nust_ when the saturation temperature
-// of p was last found: the wet-region volumes read it there.
-double saturationSlopeAt([[maybe_unused]] double p) {
+// The line's slope at the saturation temperature of p that tsatp_ last found, asked only
+// by the wet-region volumes.
+double saturationSlopeAt(double p) {
     assert(nust_.argument[1] == p);
-    return nust_.slope;
+    return saturationLineSlope(nust_.result[1], p);
 }
 
 // Clapeyron: the volume change of evaporation from its enthalpy at T and the slope.

@@ -32,6 +32,25 @@ constexpr double k5Times5 = 5.0 * k5;
 constexpr double k7Times2 = 2.0 * k7;
 constexpr double k8Times2 = 2.0 * k8;
 
+// The K-function's terms at T: ln(p/pc) = y/b - x/d2.
+struct LineTerms {
+    double theta, x, y, d1, d2, b;
+    explicit LineTerms(double t)
+        : theta((t + con(C::rankine)) / con(C::tc)),
+          x(1.0 - theta),
+          y(x * (k1 + x * (k2 + x * (k3 + x * (k4 + x * k5))))),
+          d1(1.0 + k6 * x + k7 * x * x),
+          d2(k9 + k8 * x * x),
+          b(d1 * theta) {}
+    // dp/dT where the line's pressure is p.
+    double slope(double p) const {
+        const double yPrime = -(k1 + x * (k2Times2 + x * (k3Times3 + x * (k4Times4 + x * k5Times5))));
+        const double bPrime = d1 - theta * (k6 + k7Times2 * x);
+        const double d2Prime = -k8Times2 * x;
+        return (p / con(C::tc)) * ((d2 + x * d2Prime) / (d2 * d2) + (yPrime * b - bPrime * y) / (b * b));
+    }
+};
+
 // The memo of row 0. A stored psl1_ answer serves psatt_ too; a stored psatt_ answer
 // has no slope, so it serves only psatt_ (whose slope nobody reads).
 PressureWithSlope memoised(double t, bool withSlope) {
@@ -52,19 +71,26 @@ PressureWithSlope memoised(double t, bool withSlope) {
 }  // namespace
 
 PressureWithSlope saturationLine(double t) {
+    const LineTerms w(t);
+    const double p = con(C::pc) * std::exp(w.y / w.b - w.x / w.d2);
+    return {p, w.slope(p)};
+}
+
+double saturationLineSlope(double t, double p) {
+    // The same slope over one division: the saturation temperature's record takes it on
+    // every call.
     const double tc = con(C::tc);
-    const double theta = (t + con(C::rankine)) / tc;
+    const double theta = (t + con(C::rankine)) * (1.0 / tc);
     const double x = 1.0 - theta;
     const double y = x * (k1 + x * (k2 + x * (k3 + x * (k4 + x * k5))));
     const double d1 = 1.0 + k6 * x + k7 * x * x;
     const double d2 = k9 + k8 * x * x;
     const double b = d1 * theta;
-    const double p = con(C::pc) * std::exp(y / b - x / d2);
-
     const double yPrime = -(k1 + x * (k2Times2 + x * (k3Times3 + x * (k4Times4 + x * k5Times5))));
     const double bPrime = d1 - theta * (k6 + k7Times2 * x);
     const double d2Prime = -k8Times2 * x;
-    return {p, (p / tc) * ((d2 + x * d2Prime) / (d2 * d2) + (yPrime * b - bPrime * y) / (b * b))};
+    const double b2 = b * b, d22 = d2 * d2;
+    return p * ((d2 + x * d2Prime) * b2 + (yPrime * b - bPrime * y) * d22) / (tc * d22 * b2);
 }
 
 bool saturationPressureAccepts(double t) { return t >= con(C::tLower) && t <= con(C::tUpperPsatt); }

@@ -168,6 +168,8 @@ extern bool tablesAsFitted;
 
 // The saturation line's K-function and its slope at T, outside every memo.
 PressureWithSlope saturationLine(double t);
+// The line's slope at T where its pressure is p, without the K-function's exponential.
+double saturationLineSlope(double t, double p);
 
 // The saturation temperature at p by the iteration of tsatp_ over the K-function
 // outside every memo; NaN where tsatp_ would end the process.
@@ -204,6 +206,9 @@ int vapourSideRegion(double p, double t);
 
 // Region 1's ln theta and entropy series, which comt1_ leaves NaN until the entropy asks.
 void region1EntropyTerms(Region1Terms& w);
+// Region 1's enthalpy (Btu/lbm) and heat capacity (Btu/(lbm·°R)) from its terms.
+double region1EnthalpyOf(const Region1Terms& w);
+double region1HeatCapacityOf(const Region1Terms& w);
 // The region-2 terms that only the entropy (ln theta and its series) and the heat
 // capacity (the second derivatives in theta) need: comt2_ leaves them NaN, and these
 // bring them to the terms' temperature once asked.
@@ -306,8 +311,8 @@ inline double sideVolume(Side side, double p, double t) {
     return vapour ? vapourSide(Property::volume, p, t) : liquidSide(Property::volume, p, t);
 }
 
-// The slope dp/dT (psia/°F) that the saturation line left in nust_ when the saturation
-// temperature of p was last found; debug builds check that it was found for p.
+// The line's slope dp/dT (psia/°F) at the saturation temperature of p that nust_ holds
+// from tsatp_; debug builds check that it was found for p.
 double saturationSlopeAt(double p);
 // Clapeyron: the volume change of evaporation (ft³/lbm) from its enthalpy, T (°F) and
 // the slope of the saturation line.

@@ -10,6 +10,8 @@
 #ifndef VIREO_PP_STEAM_VALUES_H
 #define VIREO_PP_STEAM_VALUES_H
 
+#include "steam.h"
+
 namespace vireo::steam {
 
 // ---- region 1 (compressed liquid) and region 2 (superheated vapour) at (p, T) --------
@@ -28,6 +30,7 @@ bool inRegion1(double p, double t);
 // overflow at pressures too small for a double. Neither predicate asks which side of
 // the saturation line a state lies on: the caller chooses the region.
 bool inRegion2(double p, double t);
+
 
 // ---- saturation line ------------------------------------------------------------------
 
@@ -94,6 +97,57 @@ double vapourSide(Property property, double p, double t);  // vptd_, hptd_, sptd
 bool liquidSideAccepts(double p, double t);
 // Region 2 up to the 2/3 boundary, above it the vapour-side search of region 3.
 bool vapourSideAccepts(double p, double t);
+
+// The liquid side along one pressure, likewise: the values of liquidSide and
+// liquidHeatCapacity, both of a temperature below 662 °F from one evaluation of region
+// 1's terms with the pressure's kept, outside every memo and record. At and above 662 °F,
+// and for a state the routines refuse, through those routines.
+class LiquidIsobar {
+public:
+    explicit LiquidIsobar(double p);
+    struct Value {
+        double h;   // Btu/lbm
+        double cp;  // Btu/(lbm·°R)
+    };
+    Value at(double t);
+
+private:
+    double p_;
+    Region1Terms w_{};
+};
+
+// The vapour side along one pressure, for a caller that asks the enthalpy and the heat
+// capacity of many temperatures there: both of a temperature from one evaluation of
+// region 2 whose terms of the pressure are kept, each group's coefficients taken times
+// its power of the pressure once, outside every memo and record. They are the values of
+// vapourSide and vapourHeatCapacity, summed in another order (within 1e-14 of them).
+// Region 3 (above the 2/3 boundary) and a state the routines refuse go through those
+// routines, memo, record and end of the process included.
+class VapourIsobar {
+public:
+    explicit VapourIsobar(double p);
+    struct Value {
+        double h;   // Btu/lbm
+        double cp;  // Btu/(lbm·°R)
+    };
+    Value at(double t) const;
+    // Below the lowest pressure of the 2/3 boundary: every temperature of the vapour side
+    // in region 2 (and the saturation temperature below 662 °F, the liquid's in region 1).
+    bool region2Throughout() const { return region2Throughout_; }
+    static constexpr int kPairs = 15;  // the region's terms in X, two by two
+
+private:
+    // Two terms side by side, summed lane by lane.
+    using Pair = double __attribute__((vector_size(16)));
+    double p_, beta_;
+    bool region2Throughout_ = false;  // below the lowest pressure of the 2/3 boundary
+    // The coefficients of region 2's terms in X in pairs (the power terms' times their
+    // power of beta, the rational terms' numerators and denominators, the boundary
+    // series), and those times the exponent of X and its square.
+    Pair c_[3][kPairs] = {};
+    double rationalBeta_[3] = {};  // beta^m of the three rational terms
+    double perTc_ = 0.0;           // 1 / the critical temperature
+};
 
 enum class Phase { liquid, vapour };
 

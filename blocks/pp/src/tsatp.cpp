@@ -1,6 +1,7 @@
-// Saturation temperature as a function of pressure: Newton's method on the saturation
-// line, from a start that a fit of the line's own inverse makes close enough for one
-// step below 700 °F, and from the Chebyshev series start of the formulation above.
+// Saturation temperature as a function of pressure: up to 699 °F the fitted pieces of the
+// line's own inverse, which put the temperature on the line within 1e-12 of the pressure
+// without evaluating it; above, Newton's method on the line from the Chebyshev series
+// start of the formulation.
 #include "saturation_start.h"
 #include "steam_frame.h"
 
@@ -40,43 +41,24 @@ double startTemperature(double p) {
     return std::min(con(C::tc) / w - con(C::rankine), tCritical);
 }
 
-// The fitted start: within 1e-6 °F of the line from 25 to 700 °F (the generator prints
-// its largest deviation into the table); NaN outside its pieces.
-double fittedStart(double p) {
+// The fitted temperature of p; NaN outside the fitted range.
+double fittedTemperature(double p) {
     namespace fit = saturation_start;
-    const double u = (std::log(p) - fit::kLowestLog) / (fit::kHighestLog - fit::kLowestLog) * fit::kPieces;
-    if (!(u >= 0.0 && u <= fit::kPieces)) return std::numeric_limits<double>::quiet_NaN();
-    const int piece = std::min(static_cast<int>(u), fit::kPieces - 1);
-    const double s = 2.0 * (u - piece) - 1.0;
-    const double* c = fit::kCoefficients[piece];
-    double t = c[fit::kDegree];
-    for (int j = fit::kDegree - 1; j >= 0; --j) t = t * s + c[j];
-    return t;
+    if (!(p >= fit::kLowestPressure && p < fit::kHighestPressure)) return std::numeric_limits<double>::quiet_NaN();
+    const fit::Place at = fit::place(p);
+    return fit::value(fit::kCoefficients[at.piece], at.s);
 }
 
-// A fitted start whose pressure lies within this share of p is as close as the fit
-// promises (the line's d ln p/dT stays below 0.07 per °F): the Newton step from it lands
-// within 1e-9 °F of the line, closer than the iteration below settles.
-constexpr double kFittedAgreement = 1e-6;
-
-// Newton's method on the saturation line, held between 25 °F and the critical
-// temperature; line(t) is the line with its slope. NaN when it does not converge.
+// Newton's method on the saturation line from the formulation's start, held between
+// 25 °F and the critical temperature; line(t) is the line with its slope. NaN when it
+// does not converge.
 template <class Line>
-double iterate(double p, Line line, bool fitted) {
+double iterate(double p, Line line) {
     const double tolerance = std::max(con(C::tolerance) * p, con(C::tolerance));
     const double tCritical = con(C::tCritical);
     double f = 1.0;
     double dt = 0.01;
-    double t = fitted ? fittedStart(p) : std::numeric_limits<double>::quiet_NaN();
-    if (!std::isnan(t)) {
-        const PressureWithSlope at = line(t);
-        const double dp = p - at.p;
-        t += dp / at.dpdT;
-        if (std::fabs(dp) <= kFittedAgreement * p) return t;
-        f = 0.99;  // a start the fit should not have given: on as from any other
-    } else {
-        t = startTemperature(p);
-    }
+    double t = startTemperature(p);
     for (int step = 1;; ++step) {
         t = std::max(t, con(C::tLower));
         const PressureWithSlope at = line(t);
@@ -108,14 +90,20 @@ double saturationTemperature(double p) {
     storeName(memo.name[1], kName);
     memo.argument[1] = p;
     if (!withinLimits(p)) fail(kName, 1, p, 0.0);
-    const double t = iterate(p, saturationPressureAndSlope, !tablesAsFitted);
+    if (!tablesAsFitted) {
+        const double t = fittedTemperature(p);
+        // No evaluation of the line, so no record of one: the wet-steam relations take
+        // the line's slope at the temperature when they ask (saturationSlopeAt).
+        if (!std::isnan(t)) return memo.result[1] = t;
+    }
+    const double t = iterate(p, saturationPressureAndSlope);
     if (std::isnan(t)) fail(kName, -1, p, 0.0);
     return memo.result[1] = t;
 }
 
 double saturationTemperatureOf(double p) {
     if (!withinLimits(p)) return std::numeric_limits<double>::quiet_NaN();
-    return iterate(p, saturationLine, false);
+    return iterate(p, saturationLine);
 }
 
 // The iteration never goes below the lowest temperature of the saturation line, so it
