@@ -393,6 +393,9 @@ void Simulator::execute() {
 
     checkModel();
     sort();
+    // The model check's errors (a cycle, a loop that does not close) are summed up as the
+    // compiler's are: the run ends before the summary of the initialisation.
+    if (_errors != 0) vireoMessage(kSummary, _errors, _warnings);
     if (_errors == 0) {
         // From the first block call to the last: a block that crashes, exits, lets an
         // exception out, or hangs after a stop is named, and the rows held before are kept.
