@@ -104,6 +104,7 @@ struct sunae_block {  // SUNAE
     static void init(View& b);
     static void takeChange(View& b) { init(b); }
     static void step(View& b);
+    static void last(View& b);
 };
 struct inang_block {  // INANGE INANGH
     using View = block::View<table::em0007>;
@@ -170,6 +171,7 @@ struct goh_block {  // GOH
     using View = block::View<table::em0012, P>;
     static bool checksHold(View& b);
     static void step(View& b);
+    static void last(View& b);
 };
 struct gmean_block {  // GMEAN
     struct P {
@@ -203,6 +205,7 @@ struct sunaea_block {  // SUNAEA
     using View = block::View<table::em0020, P>;
     static bool checksHold(View& b);
     static void step(View& b);
+    static void last(View& b);
 };
 struct disgr_block {  // DISGR
     struct P {
@@ -477,6 +480,7 @@ struct moonae2_block {  // MOONAE2
     using View = block::View<table::em0040, P>;
     static bool checksHold(View& b);
     static void step(View& b);
+    static void last(View& b);
 };
 // The blocks of the second sign convention, longitude and time zone counted positive
 // east: the blocks they hand every call to read, check and quote their site as given.
