@@ -176,7 +176,8 @@ TEST(PowerPlantChange, ATieBrokenDuringTheRunIsRefusedBeforeTheStep) {
 // PFSTOR's plugs their masses, is not taken when the editor changes it during the run: the
 // change is said (209004, naming the parameter and the value the block goes on with) and
 // the tank steps on as its twin that never saw the change, so its stored energy goes on
-// from where it stood (20 to 200 nodes took TCSTOR's from 6.0e7 to 7.6e6 J).
+// from where it stood (20 to 200 nodes took the trough-plant example's TCSTOR at noon
+// from 1.28e10 to 1.54e9 J).
 TEST(PowerPlantChange, WhatLaysOutATankIsNotTakenDuringTheRun) {
     struct Change {
         const char* routine;

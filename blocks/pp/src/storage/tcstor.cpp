@@ -94,8 +94,8 @@ struct State {
 }  // namespace
 
 // The nodes lay out the state: another count would take nodes that never held the tank's
-// fluid as part of it (20 to 200 nodes made six tenths of the energy vanish). A change of
-// it during the run is not taken.
+// fluid as part of it (20 to 200 nodes made nearly nine tenths of the energy vanish). A
+// change of it during the run is not taken.
 bool tcstor_block::tiesHold(View& b) {
     if (!tankFits(b, P::volume, b.par<P::volume>(), b.par<P::density>(), b.par<P::cp>())) return false;
     b.keepsFromInit<P::nodes>(State(b).nodeParameter, b.par<P::nodes>());
