@@ -18,6 +18,7 @@ constexpr int kBridgeNotOpened = 204902;
 constexpr int kUserBlockDirectoryMade = 104901;
 constexpr int kUnknownOption = 304034;
 constexpr int kSecondModelFile = 304461;
+constexpr int kEmptyArgument = 300810;
 constexpr int kUserBlockKind = 10;
 
 std::string currentDirectory() {
@@ -36,6 +37,14 @@ Config::Config(long host, int* runBit, int argc, char** argv)
     for (int k = 1; k < argc && argv != nullptr; ++k) {
         const char* arg = argv[k];
         if (arg == nullptr) continue;
+        // Mostly a script's quoted variable that is not set, standing for a model file or an
+        // option the user meant: ignored, the call would run another model than meant, or
+        // run one without the option.
+        if (arg[0] == '\0') {
+            vireoMessage(kEmptyArgument, k);
+            emptyArgument_ = true;
+            continue;
+        }
         if (arg[0] != '-') {
             if (modelFile_.empty()) {
                 setModelFile(arg);

@@ -45,8 +45,10 @@ public:
     // A second model file: the engine runs one model a call, and running only one of two
     // named would leave the user believing both ran. Reported like an unknown option.
     bool secondModelFile() const { return secondModelFile_; }
+    // An empty argument: reported like an unknown option.
+    bool emptyArgument() const { return emptyArgument_; }
     // The command line asks for something the engine does not do: nothing else is done.
-    bool commandLineRefused() const { return unknownOption_ || secondModelFile_; }
+    bool commandLineRefused() const { return unknownOption_ || secondModelFile_ || emptyArgument_; }
 
     // The bridge library's file name; looked for in the directory the process started in.
     static constexpr const char* kBridgeLibrary = "libVireoBridge.so";
@@ -77,6 +79,7 @@ private:
     bool suppressCompilingM_ = false;
     bool unknownOption_ = false;
     bool secondModelFile_ = false;
+    bool emptyArgument_ = false;
     bool ok_ = false;
 };
 

@@ -425,6 +425,9 @@ void Simulator::execute() {
 
     checkModel();
     sort();
+    // The model check's errors (a cycle, a loop that does not close) are summed up as the
+    // compiler's are: the run ends before the summary of the initialisation.
+    if (_errors != 0) vireoMessage(kSummary, _errors, _warnings);
     if (_errors == 0) {
         // From the first block call to the last: a block that crashes, exits, lets an
         // exception out, or hangs after a stop is named, and the rows held before are kept.
@@ -972,9 +975,36 @@ void Simulator::init() {
     checkOutputsInUse();
 }
 
-// A block whose parameters or file set how many of its outputs carry values (a CONST of
-// three values, a CSVIN of six columns) says so at its initialisation: a reference past
-// them would read 0 at every step, a number no block computed.
+namespace {
+
+// The outputs a block gives, as a message lists them: "outputs 1 to 3, 5 and 7 to 10",
+// "output 2", or "none of its outputs".
+std::string givenOutputs(const SimulatorBlock& s) {
+    std::vector<std::string> runs;
+    int outputs = 0;
+    for (int k = 1; k <= s.outputsInUse(); ++k) {
+        if (!s.givesOutput(k)) continue;
+        int last = k;
+        while (last < s.outputsInUse() && s.givesOutput(last + 1)) ++last;
+        outputs += last - k + 1;
+        if (last == k) runs.push_back(std::to_string(k));
+        else if (last == k + 1) runs.insert(runs.end(), {std::to_string(k), std::to_string(last)});
+        else runs.push_back(std::to_string(k) + " to " + std::to_string(last));
+        k = last;
+    }
+    if (runs.empty()) return "none of its outputs";
+    std::string text = outputs == 1 ? "output " : "outputs ";
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + runs[i];
+    return text;
+}
+
+}  // namespace
+
+// A block whose parameters, file or site set which of its outputs carry values (a CONST
+// of three values, a CSVIN of six columns, a model that computes outputs 3 to 10 but not
+// 6) says so at its initialisation: a reference to any other would read 0 at every step,
+// a number no block computed.
 void Simulator::checkOutputsInUse() {
     for (unsigned k = 1; k <= model_.length(); ++k) {
         SimulatorBlock* b = model_[k];
@@ -982,8 +1012,8 @@ void Simulator::checkOutputsInUse() {
         for (unsigned i = 1; inputs != nullptr && i <= inputs->length(); ++i) {
             const Input* r = (*inputs)[i];
             const SimulatorBlock* s = r->source;
-            if (s == nullptr || !s->initialised() || r->ioNum() <= s->outputsInUse()) continue;
-            vireoMessage(kBeyondOutputsInUse, {b->name().str(), s->name().str(), r->text()},
+            if (s == nullptr || !s->initialised() || s->givesOutput(r->ioNum())) continue;
+            vireoMessage(kBeyondOutputsInUse, {b->name().str(), s->name().str(), r->text(), givenOutputs(*s)},
                          {b->number(), s->number(), r->ioNum(), s->outputsInUse()});
             reportPlace(*b, *r);
         }

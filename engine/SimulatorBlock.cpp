@@ -425,14 +425,17 @@ bool SimulatorBlock::init() {
     if (group_ == group::kTimer) attention_ |= kProgress;
     if (updateInOut != nullptr || toEditor_ != nullptr || group_ == group::kLoop) attention_ |= kAfterCall;
 
-    IP_[ipSlot::kParameterState] = vireo::protocol::parameterState::kCounts;
+    namespace state = vireo::protocol::parameterState;
+    IP_[ipSlot::kParameterState] = state::kCounts | state::kNotGivenSlot;
     IP_[id.ipSize + counts::kParametersGiven] = real;
     IP_[id.ipSize + counts::kOutputsInUse] = counts::kAsDeclared;
+    IP_[id.ipSize + counts::kOutputsNotGiven] = 0;
     const int warningsBefore = *vireo_tools_warning_counter();
     const int status = callOutsideSteps(callMode::kInit);
-    IP_[ipSlot::kParameterState] &= ~vireo::protocol::parameterState::kCounts;
+    IP_[ipSlot::kParameterState] &= ~(state::kCounts | state::kNotGivenSlot);
     const int inUse = IP_[id.ipSize + counts::kOutputsInUse];
     outputsInUse_ = inUse >= 0 && inUse < outputCount_ ? inUse : outputCount_;
+    outputsNotGiven_ = static_cast<std::uint32_t>(IP_[id.ipSize + counts::kOutputsNotGiven]);
     if (status > 299999) {
         if (markPlumoBlock != nullptr) markPlumoBlock(number_);
     } else if (status > 199999 && *vireo_tools_warning_counter() == warningsBefore) {

@@ -200,6 +200,14 @@ public:
     // the block said at its initialisation that its parameters or file use fewer; 0
     // before init().
     int outputsInUse() const { return outputsInUse_; }
+    // Whether output k (from 1) carries a value in this model: within the outputs in use
+    // and not among those the block said at its initialisation that it leaves without one
+    // (the gaps a count cannot say, such as outputs its model does not compute).
+    bool givesOutput(int k) const {
+        namespace counts = vireo::protocol::counts;
+        if (k < 1 || k > outputsInUse_) return false;
+        return k > counts::kNotGivenBits || (outputsNotGiven_ >> (k - 1) & 1u) == 0;
+    }
 
     // The block being called (or called last), and how (a callMode): for the report of a
     // library that ends the process in the middle of a call. Null before the first call.
@@ -311,6 +319,7 @@ protected:
     int ipSize_ = 0;
     int outputCount_ = 0;
     int outputsInUse_ = 0;
+    std::uint32_t outputsNotGiven_ = 0;
 };
 
 // A block that owns a sub-model: timers, iteration blocks and loop tops.

@@ -34,11 +34,12 @@ inline constexpr int kFirstOwn = 10;
 inline constexpr int kProtocolSlots = 10;
 }  // namespace ipSlot
 
-// Bits of IP[kParameterState]. The engine only ever adds kChanged, and sets kCounts for
-// the initialisation call alone; the other bits are the block frame's.
+// Bits of IP[kParameterState]. The engine only ever adds kChanged, and sets kCounts and
+// kNotGivenSlot for the initialisation call alone; the other bits are the block frame's.
 namespace parameterState {
 inline constexpr int kChanged = 1;
-inline constexpr int kCounts = 0x100;  // the count slots below are there, for this call
+inline constexpr int kCounts = 0x100;        // the first two count slots below are there, for this call
+inline constexpr int kNotGivenSlot = 0x200;  // and the third: an engine that made two does not set it
 }  // namespace parameterState
 
 // Two slots after a block's own IP slots (at IP[ipSize + k]) that the engine adds and
@@ -47,11 +48,16 @@ inline constexpr int kCounts = 0x100;  // the count slots below are there, for t
 // block whose parameters or file set how many of its outputs carry values (the values
 // given, the columns read, the nodes laid out): the model's references past those are
 // refused at initialisation, as those past the declared outputCount are at compiling.
+// A count cannot say that an output in the middle carries no value (a model of a block
+// that names outputs 3 to 10 but not 6): the third slot holds those as bits, bit k - 1
+// for output k, so only the first kNotGivenBits outputs can be named there.
 namespace counts {
 inline constexpr int kParametersGiven = 0;  // the real parameters the model gave
 inline constexpr int kOutputsInUse = 1;     // kAsDeclared before the call; the block may put its count
-inline constexpr int kSlots = 2;
+inline constexpr int kOutputsNotGiven = 2;  // 0 before the call; the block may set the bits of its gaps
+inline constexpr int kSlots = 3;
 inline constexpr int kAsDeclared = -1;
+inline constexpr int kNotGivenBits = 32;
 }  // namespace counts
 
 // Values of IP[kCallMode]. After a step, a value above kInit asks the run to end; after a

@@ -34,7 +34,12 @@
 // not all numbers is taken for a header. Every data row must have one field for each name
 // of the header (a row wider than its header in a comma-separated file is taken for
 // decimal commas, and the message says how to convert the file), or without a header as
-// many fields as the first. A reference to an output past the columns read is an error
+// many fields as the first (in a comma-separated file, with the same advice). So a file
+// written with decimal commas and commas between its fields is refused where a header or
+// a number without a decimal comma gives away that its rows split into more fields than
+// it has columns; without a header, where every number has a decimal comma, every row
+// splits alike and no reader can tell it from a file of twice the columns: it is read so,
+// each number as two. A reference to an output past the columns read is an error
 // at initialisation. While the block reads the file, it holds the file's shared lock: a
 // CSVOUT of another run that would write the file is refused, and a file that another run
 // holds for writing is refused here. A file that another program changes, cuts or

@@ -338,3 +338,50 @@ TEST(SunaeInAModel, AnEditorsChangeOfAnEasternSiteIsTakenInItsOwnConvention) {
         EXPECT_EQ(std::count_if(codes.begin(), codes.end(), [](int c) { return c == 305034 || c == 305082; }), 1);
     }
 }
+
+// A day beyond its month's length (29 and 30 February 2100, 31 April), which every day count
+// takes on into the next month, reaching every block that reads a date from its inputs:
+// each warns at the first such step naming the date and the day it takes it for, and
+// counts them all at the end; leap days that exist (2000, 2024) pass. The outputs of
+// such a date are those of the day it is taken for.
+TEST(DatesInAModel, ADayBeyondItsMonthIsWarnedOnceAndCountedByEveryBlockThatReadsADate) {
+    const std::string dir = vireo_test::scratchDirectory("dates");
+    vireo_test::writeFile(dir + "/dates.csv", "year,month,day,hour\n2100,2,28,10\n2100,2,29,10\n2100,3,1,10\n"
+                                              "2100,2,30,10\n2023,4,31,10\n2024,2,29,10\n2000,2,29,10\n");
+    const std::vector<std::string> readers = {
+        "SUNAE 2.1 2.2 2.3 2.4\np N 0 52.5 -13.4 23",
+        "SUNAE2 2.1 2.2 2.3 2.4\np N 2 52.5 13.4 1",
+        "SUNAEA 2.1 2.2 2.3 2.4 3.4 3.4 3.4\np N 1 52.5 -13.4 23 60 4",
+        "SUNAEA2 2.1 2.2 2.3 2.4 3.4 3.4 3.4\np N 0 52.5 13.4 1 60 4",
+        "GOH 2.1 2.2 2.3 2.4\np N 52.5 -13.4 23",
+        "GOH2 2.1 2.2 2.3 2.4\np N 52.5 13.4 1",
+        "GH2GT 3.1 3.2 3.3 3.3 3.4 2.1 2.2 2.3 2.4\np N 0 52.5 -13.4 23",
+        "GH2GT2 3.1 3.2 3.3 3.3 3.4 2.1 2.2 2.3 2.4\np N 8 52.5 13.4 1",
+        "MOONAE2 2.1 2.2 2.3 2.4\np N 52.5 13.4 1",
+    };
+    std::string model = "b 1 CALENDAR\np 1 2023 1 1 0 7 1\nb 2 CSVIN\np 2 0 'dates.csv'\nb 3 CONST\np 3 500 200 30 0\n";
+    std::string written = "b 99 CSVOUT";
+    for (std::size_t k = 0; k < readers.size(); ++k) {
+        const std::string n = std::to_string(10 + k);
+        std::string statement = "b " + n + " " + readers[k];
+        statement.replace(statement.find(" N "), 3, " " + n + " ");
+        model += statement + "\n";
+        written += " " + n + ".1";
+    }
+    const auto r = runModel(dir, "m.vireo", model + written + "\np 99 'out.csv'\n");
+    ASSERT_EQ(r.exitStatus, 0) << r.out;
+    for (std::size_t k = 0; k < readers.size(); ++k) {
+        SCOPED_TRACE(readers[k]);
+        std::vector<std::string> said;
+        for (const auto& t : r.trace)
+            if (!t.isCall() && t["i3"] == std::to_string(10 + k) && (t.code() == 200813 || t.code() == 200814))
+                said.push_back(std::to_string(t.code()) + " " + (t.code() == 200813
+                                                                     ? t["i10"] + "-" + t["i11"] + "-" + t["i12"] + " " +
+                                                                           t["i13"] + " days, " + t["i14"] + "-" + t["i15"]
+                                                                     : t["i8"]));
+        EXPECT_EQ(said, (std::vector<std::string>{"200813 2100-2-29 28 days, 3-1", "200814 3"}));
+    }
+    const auto rows = csvRows(dir + "/out.csv");
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[1], rows[2]);  // 29 February 2100 as 1 March
+}

@@ -130,8 +130,18 @@ TEST(MtmInAModel, EveryWayToASiteGivesItsMonths) {
                         // nearest to the Springfield whose name another site shares
                         "b 11 MTMLALO 1.1\np 11 39.7 89.7\n"
                         "b 9 CSVOUT 1.1";
-    for (int block : {2, 3, 4, 5, 6, 7, 8, 11})
-        for (int out = 1; out <= 9; ++out) model += " " + std::to_string(block) + "." + std::to_string(out);
+    // Every output but those of data a site lacks (Tromso's minimum temperatures, and the
+    // span that stands on them): the columns, by the expected site and output.
+    std::vector<std::pair<std::size_t, std::size_t>> columns;
+    std::size_t site = 0;
+    for (int block : {2, 3, 4, 5, 6, 7, 8, 11}) {
+        for (int out = 1; out <= 9; ++out) {
+            if (block == 3 && (out == 4 || out == 8)) continue;
+            model += " " + std::to_string(block) + "." + std::to_string(out);
+            columns.emplace_back(site, static_cast<std::size_t>(out - 1));
+        }
+        ++site;
+    }
     model += "\np 9 'out.csv'\n";
     const auto r = run(home, model, kMonths);
     ASSERT_EQ(r.exitStatus, 0) << r.out;
@@ -142,11 +152,11 @@ TEST(MtmInAModel, EveryWayToASiteGivesItsMonths) {
     const auto rows = csvRows(r.out);
     ASSERT_EQ(rows.size(), std::size(kMonthOfRow));
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        ASSERT_EQ(rows[row].size(), 73u);
-        for (std::size_t b = 0; b < std::size(expected); ++b) {
-            const auto want = outputs(*expected[b], kMonthOfRow[row]);
-            for (std::size_t k = 0; k < 9; ++k)
-                EXPECT_NEAR(rows[row][1 + 9 * b + k], want[k], 1e-4) << "row " << row << " block " << b << " output " << k;
+        ASSERT_EQ(rows[row].size(), 1 + columns.size());
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const auto [b, k] = columns[c];
+            EXPECT_NEAR(rows[row][1 + c], outputs(*expected[b], kMonthOfRow[row])[k], 1e-4)
+                << "row " << row << " block " << b << " output " << k;
         }
     }
     EXPECT_EQ(rows[11][1 + 5], 55.0);   // Mulhouse's December rain, 5.5
@@ -346,12 +356,23 @@ TEST(MtmupInAModel, OneRunAppliesTheWholeFileAndMtmReadsItBack) {
     EXPECT_EQ(dat[4].substr(0, 46), "00004" "4" "6292" "530540580630680710725720685630575545");
     EXPECT_EQ(dat[5].substr(0, 46), "00005" "7" "2000" "850800750000000000000000000000000000");
 
-    const auto back = run(home, "b 1 CONST\np 1 1\nb 2 MTM 1.1\np 2 'hamburg'\nb 3 CSVOUT 2.1 2.2 2.3 2.4 2.5 2.6 "
-                                "2.7 2.8 2.9\np 3 'out.csv'\nb 4 CALENDAR\np 4 2023 1 1 0 1 1\n");
+    // Hamburg has no wind, minimum temperature or rain: their outputs, and the span that
+    // stands on the minima, carry no value, and a model that reads one does not run.
+    const std::string model = "b 1 CONST\np 1 1\nb 2 MTM 1.1\np 2 'hamburg'\nb 4 CALENDAR\np 4 2023 1 1 0 1 1\n";
+    const auto lacking = run(home, model + "b 3 CSVOUT 2.1 2.2 2.3 2.4 2.5 2.6 2.7 2.8 2.9\np 3 'out.csv'\n");
+    EXPECT_EQ(lacking.exitStatus, 1);
+    std::vector<std::string> refused;
+    for (const auto& t : lacking.trace)
+        if (!t.isCall() && t.code() == 304460) refused.push_back(t["s2"] + ": " + t["s3"]);
+    const std::string given = ": outputs 1, 3, 5, 7 and 9";
+    EXPECT_EQ(refused, (std::vector<std::string>{"2.2" + given, "2.4" + given, "2.6" + given, "2.8" + given}));
+    EXPECT_EQ(codesOf(lacking, 3), std::vector<int>{});  // nothing ran
+
+    const auto back = run(home, model + "b 3 CSVOUT 2.1 2.3 2.5 2.7 2.9\np 3 'out.csv'\n");
     ASSERT_EQ(back.exitStatus, 0) << back.out;
     const auto rows = csvRows(back.out);
     ASSERT_EQ(rows.size(), 1u);
-    const std::vector<double> january{20, 0, 0.5, 0, 3, 0, 107.0 / 12, 22.5, 0.85};
+    const std::vector<double> january{20, 0.5, 3, 107.0 / 12, 0.85};
     ASSERT_EQ(rows[0].size(), january.size());
     for (std::size_t k = 0; k < january.size(); ++k) EXPECT_NEAR(rows[0][k], january[k], 1e-4) << k;
 }

@@ -97,6 +97,26 @@ TEST(Host, ASecondModelFileIsAnErrorAndNothingRuns) {
     }
 }
 
+TEST(Host, AnEmptyArgumentIsAnErrorAndNothingRuns) {
+    const std::string dir = vireo_test::scratchDirectory("host");
+    vireo_test::writeFile(dir + "/m.vireo", "b 1 CALENDAR\np 1 2023 1 1 0 2 1\n");
+    vireo_test::RunOptions o;
+    o.workingDirectory = dir;
+    // Where a script's unset variable stands for an option, for the model or alone: the
+    // argument is named by its place, and neither model nor option is taken.
+    struct Case {
+        std::vector<std::string> args;
+        int place;
+    };
+    for (const Case& c : {Case{{"m.vireo", ""}, 2}, Case{{"", "m.vireo"}, 1}, Case{{"-s", "", "m.vireo"}, 2},
+                          Case{{""}, 1}}) {
+        const auto r = runVireo(c.args, o);
+        EXPECT_EQ(r.codes(), std::vector<int>{300810}) << c.place;  // nothing compiled, no summary
+        EXPECT_EQ(r.first(300810)["i1"], std::to_string(c.place));
+        EXPECT_EQ(r.exitStatus, 1);
+    }
+}
+
 TEST(Host, StartUpCallsInTheirOrder) {
     // A model of a type the engine refuses: the start-up and the registry's calls alone.
     const std::string dir = vireo_test::scratchDirectory("host");

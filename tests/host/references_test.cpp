@@ -54,15 +54,37 @@ std::set<std::string> listedNames() {
     return names;
 }
 
-// What a refusal names: reader, source, output read, count, and the reference as written.
-using Refusal = std::tuple<int, int, int, int, std::string>;
+// What a refusal names: reader, source, output read, the outputs the source has (a count
+// at compiling, their list at initialisation), and the reference as written.
+using Refusal = std::tuple<int, int, int, std::string, std::string>;
 
 std::set<Refusal> refusals(const vireo_test::RunResult& r, int code) {
     std::set<Refusal> found;
     for (const auto& t : r.trace)
         if (!t.isCall() && t.code() == code)
-            found.insert({std::stoi(t["i1"]), std::stoi(t["i2"]), std::stoi(t["i3"]), std::stoi(t["i4"]), t["s2"]});
+            found.insert({std::stoi(t["i1"]), std::stoi(t["i2"]), std::stoi(t["i3"]), code == 304022 ? t["i4"] : t["s3"],
+                          t["s2"]});
     return found;
+}
+
+// The outputs 1 to inUse but those not given, as the refusal at initialisation lists them.
+std::string given(int inUse, const std::set<int>& notGiven = {}) {
+    std::vector<std::string> runs;
+    int count = 0;
+    for (int k = 1; k <= inUse; ++k) {
+        if (notGiven.contains(k)) continue;
+        int last = k;
+        while (last < inUse && !notGiven.contains(last + 1)) ++last;
+        count += last - k + 1;
+        if (last == k) runs.push_back(std::to_string(k));
+        else if (last == k + 1) runs.insert(runs.end(), {std::to_string(k), std::to_string(last)});
+        else runs.push_back(std::to_string(k) + " to " + std::to_string(last));
+        k = last;
+    }
+    if (count == 0) return "none of its outputs";
+    std::string text = count == 1 ? "output " : "outputs ";
+    for (std::size_t i = 0; i < runs.size(); ++i) text += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + runs[i];
+    return text;
 }
 
 std::string reference(int block, int output) { return std::to_string(block) + "." + std::to_string(output); }
@@ -116,7 +138,7 @@ TEST_F(OnePastTheOutputs, PastTheDeclaredOutputsIsACompileError) {
         model += "b " + std::to_string(reader) + " CSVOUT\n   " + refs + "\n";
         line += 3;
         lineOfReader[reader] = line;
-        expected.insert({reader, source, out + 1, out, reference(source, out + 1)});
+        expected.insert({reader, source, out + 1, std::to_string(out), reference(source, out + 1)});
     }
     const std::string dir = vireo_test::scratchDirectory("references");
     vireo_test::writeFile(dir + "/m.vireo", model);
@@ -141,13 +163,13 @@ TEST_F(OnePastTheOutputs, PastTheOutputsInUseIsAnInitialisationError) {
     std::map<int, int> lineOfReader;
     std::set<Refusal> expected;
     int n = 0, readers = 0;
-    auto read = [&](int source, int output, bool refused, int inUse) {
+    auto read = [&](int source, int output, bool refused, const std::string& outputs) {
         const int reader = 5000 + ++readers;
         model += "b " + std::to_string(reader) + " CSVOUT " + reference(source, output) + "\np " +
                  std::to_string(reader) + " 'out" + std::to_string(reader) + ".csv'\n";
         lineOfReader[reader] = ++line;
         ++line;
-        if (refused) expected.insert({reader, source, output, inUse, reference(source, output)});
+        if (refused) expected.insert({reader, source, output, outputs, reference(source, output)});
     };
     auto place = [&](const std::string& name, int inputs, const std::vector<float>& parameters,
                      const std::vector<std::string>& texts) {
@@ -176,6 +198,10 @@ TEST_F(OnePastTheOutputs, PastTheOutputsInUseIsAnInitialisationError) {
         {"ubcsvin", 3},    // a file of three columns
         {"st0003", 11},    // ten nodes and the stored energy
         {"st0014", 7},     // SORB model 1 at the reference temperature
+        {"st0011", 4},     // MIXQHC: output 5 is never computed
+        {"st0043", 7},     // R134A: nor are outputs 8 to 10
+        {"pp0009", 5},     // PFSTOR: nor is output 6
+        {"em0029", 0},     // SKYALL computes nothing
     };
     const std::map<std::string, std::vector<std::string>> texts = {
         {"ubcsvin", {"in.csv"}}, {"ubcsvout", {"each.csv"}}, {"em0026", {"no-commands.txt"}}};
@@ -197,29 +223,51 @@ TEST_F(OnePastTheOutputs, PastTheOutputsInUseIsAnInitialisationError) {
                      " LOOPCTL " + reference(body, 1) + "\np " + std::to_string(controller) + " 0.01 10\n";
             line += 4;
             n += 3;
-            read(top, 2, false, 2);
-            read(controller, 3, false, 3);
+            read(top, 2, false, "");
+            read(controller, 3, false, "");
             continue;
         }
         number = place(b.name, inputs, parameters, t != texts.end() ? t->second : std::vector<std::string>{});
         const int out = b.id.outputCount();
         if (out < 1) continue;
         const auto used = inUseOfRunning.find(b.routine);
-        read(number, out, used != inUseOfRunning.end(), used != inUseOfRunning.end() ? used->second : out);
+        read(number, out, used != inUseOfRunning.end(), used != inUseOfRunning.end() ? given(used->second) : "");
     }
     // The placements that leave outputs unused, at the last output in use and one past it.
-    auto edges = [&](int source, int inUse) {
-        read(source, inUse, false, inUse);
-        read(source, inUse + 1, true, inUse);
+    auto edges = [&](int source, int inUse, const std::set<int>& notGiven = {}) {
+        read(source, inUse, false, "");
+        read(source, inUse + 1, true, given(inUse, notGiven));
     };
     edges(place("CONST", 0, {5, 6, 7}, {}), 3);
     edges(place("CONST", 0, std::vector<float>(19, 1.0f), {}), 19);
     edges(place("CSVIN", 0, {}, {"bom.csv"}), 2);
     edges(place("CSVIN", 0, {}, {"in.csv", "3 1"}), 2);
     edges(place("TANKST", 6, {0.3f, 5, 0.6f, 4186, 1000, 0.8f, 0.6f, 20}, {}), 6);
-    for (const auto& [model1, inUse] : std::vector<std::pair<float, int>>{{-0.2f, 7}, {0, 7}, {0.2f, 3}, {1, 2},
-                                                                          {2, 10}, {3, 2}})
-        edges(place("SORB", 3, {model1}, {}), inUse);
+    // Outputs among those in use that a placement leaves without a value: each refused, with
+    // the list of those it gives, and the others accepted.
+    auto gaps = [&](int source, int inUse, const std::set<int>& notGiven) {
+        for (int k = 1; k <= inUse; ++k) read(source, k, notGiven.contains(k), given(inUse, notGiven));
+    };
+    struct Placed {
+        float model;
+        int inUse;
+        std::set<int> notGiven;
+    };
+    int sorbModel3 = 0;
+    for (const auto& [model, inUse, notGiven] : std::vector<Placed>{
+             {-0.2f, 7, {}}, {0, 7, {}}, {0.2f, 3, {}}, {1, 2, {1}}, {2, 10, {1, 2, 6}}, {3, 2, {1}}}) {
+        const int sorb = place("SORB", 3, {model}, {});
+        gaps(sorb, inUse, notGiven);
+        read(sorb, inUse + 1, true, given(inUse, notGiven));
+        if (model == 2) sorbModel3 = sorb;
+    }
+    for (const auto& [model, inUse, notGiven] :
+         std::vector<Placed>{{1, 12, {5, 6, 7, 8}}, {2, 12, {6, 7}}, {3, 12, {5}}, {4.9f, 12, {}}}) {
+        std::vector<float> parameters = running.at("st0044");
+        parameters[0] = model;
+        gaps(place("PVTCOOL", 16, parameters, {}), inUse, notGiven);
+    }
+    gaps(place("CTRL4DY", 12, running.at("st0039"), {}), 11, {5});
     edges(place("GENGT", 10, running.at("em0022"), {}), 2);
     edges(place("GENGT2", 10, running.at("em0122"), {}), 2);
 
@@ -234,6 +282,12 @@ TEST_F(OnePastTheOutputs, PastTheOutputsInUseIsAnInitialisationError) {
     EXPECT_EQ(refusals(r, 304022), std::set<Refusal>{});
     EXPECT_EQ(refusals(r, 304460), expected);
     expectPlaces(r, 304460, lineOfReader);
+    // The message lists the outputs the source gives.
+    std::map<int, std::string> listed;
+    for (const auto& t : r.trace)
+        if (!t.isCall() && t.code() == 304460) listed[std::stoi(t["i2"])] = t["s3"];
+    EXPECT_EQ(listed[sorbModel3], "outputs 3 to 5 and 7 to 10");
+    EXPECT_EQ(listed[sorbModel3 - 1], "output 2");
 }
 
 }  // namespace

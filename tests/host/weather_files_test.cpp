@@ -79,7 +79,7 @@ TEST(WeatherFiles, AsSpreadsheetsAndConvertersLeaveThem) {
     const WeatherRun past = run(kWeather, "2.7");
     EXPECT_EQ(past.result.exitStatus, 1);
     EXPECT_EQ(past.result.first(304460)["s2"], "2.7");
-    EXPECT_EQ(past.result.first(304460)["i4"], "6");
+    EXPECT_EQ(past.result.first(304460)["s3"], "outputs 1 to 6");
     EXPECT_TRUE(past.tilted.empty());
 }
 

@@ -99,8 +99,9 @@ TEST(Initialisation, AWarningIsCountedAndTheRunGoesOn) {
 
 TEST(Initialisation, AModelThatFailsItsCheckIsNeverInitialised) {
     const auto run = runModel("b 1 add 2\nb 2 add 1\n", {"-s"});
-    // The cycle names every block on it, each with its statement.
-    EXPECT_EQ(run.codes(), (Codes{4001, 304047, 104710, 5312, 104710, 5312, 4004, 4999}));
+    // The cycle names every block on it, each with its statement; the summary counts it.
+    EXPECT_EQ(run.codes(), (Codes{4001, 304047, 104710, 5312, 104710, 5312, 4007, 4004, 4999}));
+    EXPECT_EQ(run.first(4007)["i1"], "1");
     EXPECT_TRUE(run.probeLog.empty());
 }
 

@@ -172,6 +172,41 @@ TEST(PowerPlantChange, ATieBrokenDuringTheRunIsRefusedBeforeTheStep) {
     }
 }
 
+// What lays out a tank's state at initialisation, TCSTOR's nodes and the volume that gave
+// PFSTOR's plugs their masses, is not taken when the editor changes it during the run: the
+// change is said (209004, naming the parameter and the value the block goes on with) and
+// the tank steps on as its twin that never saw the change, so its stored energy goes on
+// from where it stood (20 to 200 nodes took the trough-plant example's TCSTOR at noon
+// from 1.28e10 to 1.54e9 J).
+TEST(PowerPlantChange, WhatLaysOutATankIsNotTakenDuringTheRun) {
+    struct Change {
+        const char* routine;
+        std::vector<float> parameters;
+        int parameter;  // 0-based
+        float value;
+    };
+    const Change changes[] = {{"pp0008", {100, 20, 4, 2300, 800, 0, 1, 290}, 1, 200},
+                              {"pp0009", {100, 4, 2300, 800, 0, 290}, 0, 200}};
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.routine);
+        auto changed = instance(c.routine, c.parameters), twin = instance(c.routine, c.parameters);
+        ASSERT_EQ(changed.init(), 0);
+        ASSERT_EQ(twin.init(), 0);
+        std::vector<float> in = {390, 8, 290, 2, 25, 0};
+        for (int k = 0; k < 4; ++k, in.back() += 600) {
+            changed.step(in);
+            twin.step(in);
+        }
+        ASSERT_GT(changed.OUT[4], 1e9f);  // charged
+        changed.changeParameter(c.parameter, c.value);
+        const auto m = vireo_test::messagesOf([&] { changed.step(in); });
+        ASSERT_EQ(m.codes, std::vector<int>{209004});
+        EXPECT_EQ(m.records[0]["i10"], std::to_string(c.parameter + 1));
+        EXPECT_EQ(std::stof(m.records[0]["r1"]), c.parameters[static_cast<std::size_t>(c.parameter)]);
+        EXPECT_EQ(changed.OUT, twin.step(in));
+    }
+}
+
 TEST(PowerPlantRepetition, ACallAtTheSameTimeRepeatsTheStep) {
     struct Case {
         const char* routine;

@@ -468,13 +468,15 @@ TEST_F(Scanner, EditorFilesAreReadAsTheEditorWritesThem) {
 }
 
 TEST_F(Scanner, TheModelElementInOtherXmlFormsIsReadOrRefusedSayingTheForm) {
-    // Attributes, and white space or line ends before the CDATA section, are XML of the
-    // same element: read as the editor's, its text numbered from the section's line. An
-    // element whose text is no CDATA section is refused at its line, naming the form to
+    // Attributes, and white space, line ends or comments before the CDATA section, are XML
+    // of the same element: read as the editor's, its text numbered from the section's line.
+    // An element whose text is no CDATA section is refused at its line, naming the form to
     // write; an empty element, or another element's name, holds no model.
     const std::string head = "<?xml version=\"1.0\"?>\n<plumo-network>\n";
     for (const std::string& open : {std::string("<vireo-file>\n  <![CDATA["), std::string("<vireo-file version=\"2\"><![CDATA["),
-                                    std::string("<vireo-file\n  lang='en' >\t<![CDATA[")}) {
+                                    std::string("<vireo-file\n  lang='en' >\t<![CDATA["),
+                                    std::string("<vireo-file><!-- by hand --><![CDATA["),
+                                    std::string("<vireo-file>\n<!-- saved - <b> -\n by hand --><!---->\n<![CDATA[")}) {
         fs::remove(trace_);
         const auto tokens = scanTokens(head + open + "b 1 X\np 1 2\n]]></vireo-file>\n</plumo-network>\n", "m.plumo");
         EXPECT_EQ(where(tokens), (Texts{"m.plumo:1 BLOCK", "m.plumo:1 INTEGER 1", "m.plumo:1 NAME X", "m.plumo:2 PARAMETER",

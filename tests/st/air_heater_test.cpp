@@ -35,8 +35,9 @@ struct Coil {
 double saturationPressure(double t) {
     return 611 * std::exp(-1.91275e-4 + 0.07258 * t - 2.939e-4 * t * t + 9.841e-7 * t * t * t - 1.92e-9 * t * t * t * t);
 }
+// No air holds vapour at more than its own pressure: beyond it, steam at 101.3 kPa.
 double airDensity(double t, double phi) {
-    const double pv = phi * saturationPressure(t);
+    const double pv = std::min(phi * saturationPressure(t), 101300.0);
     return (pv / 462 + (101300 - pv) / 287) / (273.15 + t);
 }
 double airCp(double t) { return 1006 + 0.05 * t; }
@@ -289,6 +290,60 @@ TEST(Airheat, WaterTooColdToHeatTheAirIsCountedAndExchangesNothing) {
     const auto m = messagesOf([&] { b.last(); });
     ASSERT_EQ(m.codes, Codes{205446});
     EXPECT_EQ(m.records[0]["i8"], std::to_string(counted));
+}
+
+// Above 100 degC air at 101.3 kPa holds vapour at no more than that pressure (at 150 degC
+// a relative humidity of 0.22 is steam): more is warned about once, counted at the end,
+// and taken as steam, which exchanges as the relations give it (its density came out below
+// 0, and the coil exchanged nothing, silently). A nominal point where the 40 per cent it
+// takes passes the pressure is sized alike (at 170 degC it was refused as giving no
+// coefficient).
+TEST(Airheat, AirHoldingMoreVapourThanItsPressureIsTakenAsSteam) {
+    const Coil k;
+    struct Case {
+        float tair, phi;
+        bool over;
+    };
+    const Case cases[] = {{150, 1, true}, {120, 0.9f, true}, {150, 0.2f, false}, {130, 1, true}, {60, 1, false}};
+    BlockInstance b = heater(k.parameters());
+    // Air this hot is beyond what the air inlet's rule expects of outdoor air: that warning
+    // (and its count) is the frame's, not the coil's.
+    const auto coils = [](vireo_test::Messages m) {
+        std::erase_if(m.records, [](const vireo_test::TraceRecord& r) { return r.code() / 10 == 20961; });
+        m.codes = vireo_test::codesOf(m.records);
+        return m;
+    };
+    int counted = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tair) + " " + std::to_string(c.phi));
+        const Expected e = expected(k, c.tair, c.phi, 200, 1, 0.3);
+        const auto m = coils(messagesOf([&] {
+            if (counted == 0) { EXPECT_EQ(b.init(), 0); }
+            b.step({c.tair, c.phi, 200, 100, 0.3f});
+        }));
+        EXPECT_EQ(m.codes, c.over && counted == 0 ? Codes{200811} : Codes{});
+        if (c.over && counted == 0) {
+            EXPECT_NEAR(std::stod(m.records[0]["r3"]), 101300 / saturationPressure(c.tair), 1e-5);
+        }
+        counted += c.over;
+        EXPECT_GT(e.qh, 5);
+        EXPECT_NEAR(b.OUT[twout], e.twout, 2e-3);
+        EXPECT_NEAR(b.OUT[taout], e.taout, 2e-3);
+        EXPECT_NEAR(b.OUT[qh], e.qh, 2e-4 * e.qh);
+    }
+    const auto m = coils(messagesOf([&] { b.last(); }));
+    ASSERT_EQ(m.codes, Codes{200812});
+    EXPECT_EQ(m.records[0]["i8"], std::to_string(counted));
+
+    Coil hot;
+    hot.tain0 = 170, hot.twin0 = 250, hot.q0 = 10;
+    BlockInstance sized = heater(hot.parameters());
+    const auto nominal = coils(messagesOf([&] {
+        EXPECT_EQ(sized.init(), 0);
+        sized.step({170, 0.4f, 250, 100, float(hot.nominalWaterFlow())});
+    }));
+    EXPECT_EQ(nominal.codes, Codes{200811});
+    EXPECT_LT(relative(sized.OUT[qh], hot.q0), 1e-4);
 }
 
 TEST(Airheat, AStoppedFanIsReportedEveryStepAndRunsAt20Percent) {

@@ -202,16 +202,17 @@ TEST(Sorb, SolutionModel) {
 }
 
 TEST(Sorb, ModelSelectionAndInitialisation) {
-    // Halves go away from 0; the sign picks the mode of model 1.
+    // Halves go away from 0; the sign picks the mode of model 1. The block keeps the form:
+    // 0 to 2 model 1 inverse, at the reference temperature and corrected, 3 to 5 models 2 to 4.
     struct Case {
         float selector;
-        int model;
+        int form;
     };
-    for (const Case c : {Case{-0.4f, 1}, Case{0, 1}, Case{0.49f, 1}, Case{0.5f, 2}, Case{1.49f, 2}, Case{1.5f, 3},
-                         Case{2.5f, 4}, Case{3.49f, 4}}) {
+    for (const Case c : {Case{-0.4f, 0}, Case{0, 1}, Case{0.49f, 2}, Case{0.5f, 3}, Case{1.49f, 3}, Case{1.5f, 4},
+                         Case{2.5f, 5}, Case{3.49f, 5}}) {
         BlockInstance b = sorb({c.selector}, 3);
         EXPECT_EQ(messagesOf([&] { b.init(); }).codes, Codes{}) << c.selector;
-        EXPECT_EQ(b.IP[10], c.model) << c.selector;
+        EXPECT_EQ(b.IP[10], c.form) << c.selector;
         EXPECT_EQ(b.IP[12], 20);
         EXPECT_FLOAT_EQ(b.RP[0], 1e-4f);
     }

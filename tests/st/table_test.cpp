@@ -35,7 +35,7 @@ const vireo_test::PublishedRow kPublished[] = {
     {"st0012", "AIR", "1 2 2 6 10 0 0 0 0 0 0 3"},
     {"st0013", "HUMA2R HUMR2A HUMH2T HUMH HUMH2X", "5 2 2 1 11 0 0 0 0 0 0 3"},
     // One IP slot beyond the published 13: the count of loadings held at the most the gel holds.
-    {"st0014", "SORB", "1 2 3 12 14 1 0 1 3 0 0 3"},
+    {"st0014", "SORB", "1 2 3 12 14 2 0 1 3 0 0 3"},
     {"st0015", "HXS", "1 4 4 4 11 0 0 4 4 0 0 3"},
     {"st0016", "DHYD DSTAR", "2 0 0 1 10 0 0 2 2 0 0 1"},
     {"st0017", "HXXI", "1 6 6 7 12 0 0 17 17 0 0 3"},
@@ -242,7 +242,7 @@ TEST(StBlockTable, AParameterChangedDuringTheRunHoldsFromTheNextStep) {
         {"st0023", 1, {0.2f, 0.2f, 0.1f, 90}, 3, 45, {500, 200, 20}},                        // DPBRAR's angle
         {"st0019", 2, {0.1f, 1}, 1, 3, {500, 20}},                                           // DPIN's inlet type
         {"st0025", 1, {0, 0}, 0, 1, {0.55f, 50}},                                            // LBWH's model
-        {"st0014", 1, {0}, 0, 1, {0.5f, 30, 0.2f}, false},                                   // SORB's model
+        {"st0014", 1, {0.2f, 0, 0}, 1, 0.05f, {0.1f, 5}, false},                              // SORB's tolerance
         {"st0044", 1, pvtcool, 7, 0.7f, pvtcoolInputs, false},                               // PVTCOOL's eta0
     };
     for (const Case& c : cases) {
@@ -268,9 +268,10 @@ TEST(StBlockTable, AParameterChangedDuringTheRunHoldsFromTheNextStep) {
     }
 }
 
-// The count of nodes or segments lays out a storing block's state: a change of it during
-// the run is not taken, and said to be at each change while it differs; the block goes
-// on as a block placed with the count it started with.
+// The count of nodes or segments lays out a storing block's state, and a model decides
+// which outputs carry values, against which the engine checked the model's references: a
+// change of either during the run is not taken, and said to be at each change while it
+// differs; the block goes on as a block placed with the count or model it started with.
 TEST(StBlockTable, ACountTakenAtInitialisationIsSaidToBeNotTaken) {
     struct Case {
         const char* routine;
@@ -281,6 +282,9 @@ TEST(StBlockTable, ACountTakenAtInitialisationIsSaidToBeNotTaken) {
     const Case cases[] = {
         {"st0003", 1, 20, {60, 0.1f, 15, 0.05f, 20, 0}, {60, 0.1f, 15, 0.05f, 20, 3600}},  // TANKST's nodes
         {"st0032", 10, 30, {60, 0.02f, 10, 0}, {60, 0.02f, 10, 3600}},                     // TUBLOD's segments
+        {"st0014", 0, 2, {0.5f, 30, 0.2f}, {0.6f, 35, 0.3f}},                              // SORB's model 1 to 3
+        {"st0014", 0, 0.3f, {0.5f, 30, 0.2f}, {0.6f, 35, 0.3f}},                           // to its corrected form
+        {"st0044", 0, 4, std::vector<float>(16, 10.0f), std::vector<float>(16, 12.0f)},      // PVTCOOL's model 1 to 4
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.routine);
@@ -383,10 +387,8 @@ TEST(StBlockTable, AChangeThatBreaksARuleIsRefusedBeforeTheStep) {
          {85, 1, 27, 2, 12, 1}, 1, 8, 305260, "", false},
         {"st0027", {2, 0.8f, 3.5f, 0.015f, 0.9f, 7000, 4186, 2, 1, 20, 3}, {40, 0.02f, 500, 100, 10, 0, 0}, 10, 0.2f,
          305198},
-        // A flap without its angle on input 3; a sorbent model that reads input 3 where
-        // there are two.
+        // A flap without its angle on input 3.
         {"st0007", {0.2f, 10, 0.1f, 0}, {100, 20}, 3, 1, 305218, "DPTUBE", false},
-        {"st0014", {0}, {0.5f, 30}, 0, 1, 305441, "", false},
     };
     const auto ownState = [](const vireo_test::BlockInstance& b) {
         std::vector<double> s(b.RP.begin(), b.RP.end());

@@ -53,6 +53,14 @@ void BlockView::setOutputsInUse(int count) {
     if (int* slots = countSlots(a_, id_)) slots[protocol::counts::kOutputsInUse] = std::clamp(count, 0, id_.outputCount);
 }
 
+void BlockView::setOutputsNotGiven(std::uint32_t outputs) {
+    int* slots = countSlots(a_, id_);
+    if (slots == nullptr || (a_.IP[protocol::ipSlot::kParameterState] & protocol::parameterState::kNotGivenSlot) == 0)
+        return;
+    if (id_.outputCount < protocol::counts::kNotGivenBits) outputs &= (std::uint32_t{1} << id_.outputCount) - 1u;
+    slots[protocol::counts::kOutputsNotGiven] = static_cast<int>(outputs);
+}
+
 bool BlockView::check(std::span<const Rule> rules) {
     bool passed = true;
     for (const Rule& r : rules) passed = check(r, par(r.parameter)) && passed;

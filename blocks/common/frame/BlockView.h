@@ -16,6 +16,7 @@
 #include "Numbers.h"
 #include "Params.h"
 
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <string>
@@ -128,6 +129,10 @@ public:
     // and only where the caller announces them.
     int parametersGiven() const;
     void setOutputsInUse(int count);
+    // And where outputs among those carry no value (a model that does not compute them):
+    // bit i for out(i), among the first 32; the engine refuses a model that reads one.
+    // Said where the caller makes the slot for it; an older caller runs as before.
+    void setOutputsNotGiven(std::uint32_t outputs);
 
     // Messages. report: counted, the status keeps the most severe code of the call (an
     // error at initialisation keeps the run from starting). show: shown, not counted.

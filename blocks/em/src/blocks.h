@@ -131,6 +131,7 @@ struct sunae_block {  // SUNAE
     static void init(View& b);
     static void takeChange(View& b) { init(b); }
     static void step(View& b);
+    static void last(View& b);
 };
 struct inang_block {  // INANGE INANGH
     struct In {
@@ -239,6 +240,7 @@ struct goh_block {  // GOH
     using View = block::View<table::em0012, P>;
     static bool checksHold(View& b);
     static void step(View& b);
+    static void last(View& b);
 };
 struct gmean_block {  // GMEAN
     // A month outside 1 to 12 it warns of itself.
@@ -292,6 +294,7 @@ struct sunaea_block {  // SUNAEA
     using View = block::View<table::em0020, P>;
     static bool checksHold(View& b);
     static void step(View& b);
+    static void last(View& b);
 };
 struct disgr_block {  // DISGR
     struct P {
@@ -669,6 +672,7 @@ struct moonae2_block {  // MOONAE2
     using View = block::View<table::em0040, P>;
     static bool checksHold(View& b);
     static void step(View& b);
+    static void last(View& b);
 };
 // The blocks of the second sign convention, longitude and time zone counted positive
 // east: the blocks they hand every call to read, check and quote their site as given.

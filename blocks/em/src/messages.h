@@ -71,6 +71,8 @@ using block::kRuleFills;
     X(badLagPair, 305125, "i10 i11 r0 r1")       \
     X(noSuchMonth, 305159, "r0")                 \
     X(noSuchDay, 305160, "r0 i10")               \
+    X(dayBeyondMonth, 200813, "i10 i11 i12 i13 i14 i15") \
+    X(countedDayBeyondMonth, 200814, "i8")       \
     X(noSuchHour, 305305, "r0")                  \
     X(hourNotWhole, 205309, "r0 i10")            \
     X(inputNotANumber, 305463, "i10 r0")         \

@@ -19,8 +19,8 @@
     X(pp0005, "PIPE", 1, 3, 3, 2, 10, 0, 0, 4, 4, 0, 0, standard, pipe_block)           \
     X(pp0006, "FLDIV", 1, 3, 3, 4, 10, 0, 0, 0, 0, 0, 0, standard, fldiv_block)         \
     X(pp0007, "TPIECE", 1, 4, 4, 2, 10, 0, 0, 0, 0, 0, 0, standard, tpiece_block)       \
-    X(pp0008, "TCSTOR", 1, 6, 6, 6, 11, 401, 0, 8, 8, 0, 0, standard, tcstor_block)     \
-    X(pp0009, "PFSTOR", 1, 6, 6, 6, 14, 401, 0, 6, 8, 0, 0, standard, pfstor_block)     \
+    X(pp0008, "TCSTOR", 1, 6, 6, 6, 11, 402, 0, 8, 8, 0, 0, standard, tcstor_block)     \
+    X(pp0009, "PFSTOR", 1, 6, 6, 6, 14, 402, 0, 6, 8, 0, 0, standard, pfstor_block)     \
     X(pp0010, "CNTRL", 1, 3, 3, 1, 13, 0, 0, 5, 6, 0, 0, loop, cntrl_block)             \
     X(pp0011, "TF2TC", 1, 1, 1, 1, 10, 0, 0, 0, 0, 0, 0, standard, tf2tc_block)         \
     X(pp0012, "TC2TF", 1, 1, 1, 1, 10, 0, 0, 0, 0, 0, 0, standard, tc2tf_block)         \

@@ -277,6 +277,7 @@ struct mixqhc_block {  // MIXQHC
         };
     };
     using View = block::View<table::st0011, P>;
+    static void init(View& b);
     static void step(View& b);
 };
 struct tublod_block {  // TUBLOD
@@ -451,6 +452,7 @@ struct tublo_block {  // TUBLO
 struct r134a_block {  // R134A
     // A density or temperature where no state exists it warns of itself.
     using View = block::View<table::st0043>;
+    static void init(View& b);
     static void step(View& b);
 };
 
@@ -692,7 +694,7 @@ struct sorb_block {  // SORB
     using View = block::View<table::st0014, P>;
     static bool tiesHold(View& b);
     static void init(View& b);
-    static void takeChange(View& b) { init(b); }
+    static void takeChange(View& b);
     static void step(View& b);
     static void last(View& b);
 };

@@ -86,6 +86,8 @@ using block::kRuleFills;
     X(countedLoadingAtMaximum, 205444, "i8")       \
     X(waterTooCold, 205445, "r0 r1")               \
     X(countedWaterTooCold, 205446, "i8")           \
+    X(vapourAbovePressure, 200811, "r0 r1 r2 r3")  \
+    X(countedVapourAbovePressure, 200812, "i8")    \
     X(fanStopped, 306026, "")                      \
     X(coilWaterSideImpossible, 305650, "r0 r1 r2 r3 r4") \
     X(coilAirSideImpossible, 305651, "r0 r1 r2 r3") \

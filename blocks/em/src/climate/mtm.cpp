@@ -53,7 +53,9 @@
 // site must match: none or several are errors at initialisation, and several are listed
 // with their countries and positions. MTMLALO takes the nearest of the sites that have
 // radiation and the three temperatures, with a warning when it lies more than 1000 km
-// from the point. Data a site lacks are put out as 0. A month outside 1 to 12 leaves the
+// from the point. Data a site lacks carry no value: a model that reads an output of them
+// is refused at initialisation (error 304460), the annual mean standing on the monthly
+// means and the span on the minima and maxima. A month outside 1 to 12 leaves the
 // outputs as they are, with a warning at the first such step and their number at the
 // end of the run. The parameters take effect at initialisation only, when the site is
 // loaded: a change during the run is warned about and not taken.
@@ -68,6 +70,8 @@
 #include "weather_blocks.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -108,13 +112,27 @@ constexpr std::size_t kRadiation = db::kMonthsOfSlot[0], kWind = db::kMonthsOfSl
                       kHumidity = db::kMonthsOfSlot[6];
 
 // How loading a site went: the status of the database routines, whether the fault has been
-// shown already, the search in words, and the search itself.
+// shown already, the search in words, the search itself, and the site's data records.
 struct Outcome {
     int status = 0;
     bool faultShown = false;
     std::string search;
     db::Search query;
+    db::Pointers records{};
 };
+
+// The outputs that carry nothing where the site lacks the data of an index slot (radiation,
+// wind, mean, minimum and maximum temperature, rain, humidity): bit i for output i + 1.
+// The annual mean stands on the monthly means, the span on the minima and maxima.
+constexpr std::array<std::uint32_t, db::kParameters> kOutputsOfSlot = {
+    1u << 0, 1u << 1, 1u << 2 | 1u << 6, 1u << 3 | 1u << 7, 1u << 4 | 1u << 7, 1u << 5, 1u << 8};
+
+std::uint32_t outputsNotGiven(const db::Pointers& records) {
+    std::uint32_t none = 0;
+    for (std::size_t slot = 0; slot < records.size(); ++slot)
+        if (records[slot] <= 0) none |= kOutputsOfSlot[slot];
+    return none;
+}
 
 bool byPoint(const BlockView& b) { return std::abs(b.opMode()) == 2; }
 
@@ -176,8 +194,9 @@ Outcome loadByName(mtm_block::View& b, State& s, const std::string& directory) {
     q.longitude = westLongitudeOf(b);
     q.deltaLatitude = b.par<P::deltaLatitude>();
     q.deltaLongitude = b.par<P::deltaLongitude>();
-    const int status = db::mtmget(q, s.months, directory);
-    return {status, false, searchText(b, q), q};
+    db::Found found;
+    const int status = db::mtmget(q, s.months, directory, &found);
+    return {status, false, searchText(b, q), q, found.pointers};
 }
 
 Outcome loadNearest(mtm_block::View& b, State& s, const std::string& directory) {
@@ -196,7 +215,9 @@ Outcome loadNearest(mtm_block::View& b, State& s, const std::string& directory) 
     if (site.record == 0) return {db::kNotFound, false, text, {}};
     if (static_cast<float>(site.distance) > kFarAway)
         b.report(code::mtmFarFromSites, {.value = site.distance, .text = db::stripped(site.site.name)});
-    return {db::loadSite(site.site, s.months, directory), false, text, {}};
+    Outcome loaded{0, false, text, {}};
+    loaded.status = db::loadSite(site.site, s.months, directory, &loaded.records);
+    return loaded;
 }
 
 }  // namespace
@@ -227,6 +248,8 @@ void mtm_block::init(View& b) {
         reportFailure(b, outcome, directory);
         return;
     }
+    // Data the site lacks read 0, a value no month had: a model may not read them.
+    b.setOutputsNotGiven(outputsNotGiven(outcome.records));
     float annual = 0.0f, lowest = 999.0f, highest = -999.0f;
     for (std::size_t m = 0; m < db::kMonths; ++m) {
         annual += s.months[kMean + m];

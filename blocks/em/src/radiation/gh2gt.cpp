@@ -19,7 +19,9 @@
 //#IN[4] Ground reflectance (-); a value outside 0 to 1 is warned of
 //#IN[5] Year (-)
 //#IN[6] Month, 1 to 12 (-); a value outside 1 to 12 is warned of
-//#IN[7] Day of the month (-); a value outside 1 to 31 is warned of
+//#IN[7] Day of the month (-); a value outside 1 to 31 is warned of; one its month does not
+// have (29 February 2100) is taken for a day of the next month, with a warning the first
+// time and a count at the end of the run
 //#IN[8] Hour of the clock time (h); a value outside 0 to 24 is warned of
 //#IN[9] Minute (min); optional, 0 when not connected
 //#IN[10] Second (s); optional, 0 when not connected
@@ -64,6 +66,7 @@
 #include "blocks.h"
 
 #include "Numbers.h"
+#include "date_check.h"
 #include "angles.h"
 #include "horizontal.h"
 #include "site.h"
@@ -93,6 +96,7 @@ struct State {
     std::span<int, 2> surfaceKey;  // IP[12..13]: the tilt and azimuth kept, as float bits; NaN: none
     int& aboveSteps;         // IP[14]: steps with a total above the solar constant
     int& reportedSteps;      // IP[15]: of those, the steps reported at a last call
+    DateCount dates;         // IP[16..17]: steps with a day beyond its month's length, and those reported
     float& e0;               // RP[0]: the orbit's eccentricity factor; NaN while no day is kept
     float& declination;      // RP[1]: of the Fourier series, radians; slots 2 and 3: the Julian day
     float& sinDeclination;   // RP[2]
@@ -102,7 +106,7 @@ struct State {
     std::span<float, 4> surfaceTrig;   // RP[7..10]: sine and cosine of the tilt, of the azimuth
     explicit State(gh2gt_block::View& b)
         : slot(b.ip<10>()), dateKey(b.ip<11>()), surfaceKey(b.ip<12, 2>()), aboveSteps(b.ip<14>()),
-          reportedSteps(b.ip<15>()), e0(b.rp<0>()), declination(b.rp<1>()), sinDeclination(b.rp<2>()),
+          reportedSteps(b.ip<15>()), dates{b.ip<16>(), b.ip<17>()}, e0(b.rp<0>()), declination(b.rp<1>()), sinDeclination(b.rp<2>()),
           equationOfTime(b.rp<3>()), latitude(b.rp<4>()), latitudeTrig(b.rp<5, 2>()), surfaceTrig(b.rp<7, 4>()) {}
 
     bool julianSeries() const { return slot == 2 || slot == 3; }
@@ -174,6 +178,7 @@ void gh2gt_block::step(View& b) {
     const ClockTime time{b.in(5), b.in(6), b.in(7), b.in(8), b.in(9, 0.0f), b.in(10, 0.0f), b.in(11, 0.0f)};
     const Site site = siteOf(b);
 
+    checkDate(b, block::nearestInt(time.year), block::nearestInt(time.month), block::nearestInt(time.day), s.dates);
     s.keepDay(time);
     const SinCos latitude = s.keepLatitude(site.latitude);
     // The model's slot picks the sun's series too: slots 2 and 3 take the ecliptic series of
@@ -208,6 +213,7 @@ void gh2gt_block::step(View& b) {
 void gh2gt_block::last(View& b) {
     State s(b);
     b.reportCountSince(s.aboveSteps, s.reportedSteps, code::stepsAboveSolarConstant);
+    reportDates(b, s.dates);
 }
 
 }  // namespace vireo::em

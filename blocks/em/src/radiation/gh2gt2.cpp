@@ -21,7 +21,9 @@
 //#IN[4] Ground reflectance (-); a value outside 0 to 1 is warned of
 //#IN[5] Year (-)
 //#IN[6] Month, 1 to 12 (-); a value outside 1 to 12 is warned of
-//#IN[7] Day of the month (-); a value outside 1 to 31 is warned of
+//#IN[7] Day of the month (-); a value outside 1 to 31 is warned of; one its month does not
+// have (29 February 2100) is taken for a day of the next month, with a warning the first
+// time and a count at the end of the run
 //#IN[8] Hour of the clock time (h); a value outside 0 to 24 is warned of
 //#IN[9] Minute (min); optional, 0 when not connected
 //#IN[10] Second (s); optional, 0 when not connected

@@ -16,15 +16,15 @@
 //#IN[3] Not used (degrees)
 //#IN[4] Not used (degrees)
 //#Outputs
-//#OUT[0] Always 0 (-)
-//#OUT[1] Always 0 (degrees)
+//#OUT[0] Not computed (-)
+//#OUT[1] Not computed (degrees)
 //#Parameters
 //#None
 //#Strings
 //#None
 //#Remarks
 // A model that places the block still runs, as it always has; its outputs are no
-// results. SKYO, SKYIO, SKYIM, SKYIC and SKYC give the luminance of one sky type each.
+// results, and a model that reads one is refused at initialisation. SKYO, SKYIO, SKYIM, SKYIC and SKYC give the luminance of one sky type each.
 //#end
 #include "blocks.h"
 
@@ -33,7 +33,11 @@
 namespace vireo::em {
 
 // The degree, as the other sky blocks keep it.
-void skyall_block::init(View& b) { b.rp<0>() = kRad; }
+// Its outputs are no results: a model may place it, but not read it.
+void skyall_block::init(View& b) {
+    b.rp<0>() = kRad;
+    b.setOutputsInUse(0);
+}
 
 void skyall_block::step(View& b) {
     b.out(0) = 0.0f;

@@ -13,7 +13,9 @@
 //#Inputs
 //#IN[0] Year (-)
 //#IN[1] Month, 1 to 12 (-); a value outside 1 to 12 is warned of
-//#IN[2] Day of the month (-); a value outside 1 to 31 is warned of
+//#IN[2] Day of the month (-); a value outside 1 to 31 is warned of; one its month does not
+// have (29 February 2100) is taken for a day of the next month, with a warning the first
+// time and a count at the end of the run
 //#IN[3] Hour of the clock time (h); a value outside 0 to 24 is warned of
 //#IN[4] Minute (min); optional, 0 when not connected
 //#IN[5] Second (s); optional, 0 when not connected
@@ -40,6 +42,7 @@
 
 #include "Numbers.h"
 #include "angles.h"
+#include "date_check.h"
 #include "site.h"
 #include "solar.h"
 
@@ -54,9 +57,15 @@ constexpr int kEclipticSeries = 2;
 
 bool goh_block::checksHold(View& b) { return siteHolds(b); }
 
+namespace {
+// IP[10..11]: the steps with a day beyond its month's length, and those reported.
+DateCount dateCount(goh_block::View& b) { return {b.ip<10>(), b.ip<11>()}; }
+}  // namespace
+
 void goh_block::step(View& b) {
     const ClockTime time{b.in(0), b.in(1), b.in(2), b.in(3), b.in(4, 0.0f), b.in(5, 0.0f), b.in(6, 0.0f)};
     const Site site = siteOf(b);
+    checkDate(b, block::nearestInt(time.year), block::nearestInt(time.month), block::nearestInt(time.day), dateCount(b));
     const SunPosition sun = sunPosition(kEclipticSeries, true, time, site);
     const Incidence horizontal = incidenceEquatorial(site.latitude, 0.0f, 180.0f, sun.declination, sun.hourAngle);
     float g = 0.0f;
@@ -67,5 +76,7 @@ void goh_block::step(View& b) {
     }
     b.out(0) = g;
 }
+
+void goh_block::last(View& b) { reportDates(b, dateCount(b)); }
 
 }  // namespace vireo::em

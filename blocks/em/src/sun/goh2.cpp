@@ -13,7 +13,9 @@
 //#Inputs
 //#IN[0] Year (-)
 //#IN[1] Month, 1 to 12 (-); a value outside 1 to 12 is warned of
-//#IN[2] Day of the month (-); a value outside 1 to 31 is warned of
+//#IN[2] Day of the month (-); a value outside 1 to 31 is warned of; one its month does not
+// have (29 February 2100) is taken for a day of the next month, with a warning the first
+// time and a count at the end of the run
 //#IN[3] Hour of the clock time (h); a value outside 0 to 24 is warned of
 //#IN[4] Minute (min); optional, 0 when not connected
 //#IN[5] Second (s); optional, 0 when not connected

@@ -13,7 +13,9 @@
 //#Inputs
 //#IN[0] Year (-)
 //#IN[1] Month, 1 to 12 (-); a value outside 1 to 12 is warned of
-//#IN[2] Day of the month (-); a value outside 1 to 31 is warned of
+//#IN[2] Day of the month (-); a value outside 1 to 31 is warned of; one its month does not
+// have (29 February 2100) is taken for a day of the next month, with a warning the first
+// time and a count at the end of the run
 //#IN[3] Hour of the clock time (h); a value outside 0 to 24 is warned of
 //#IN[4] Minute (min); optional, 0 when not connected
 //#IN[5] Second (s); optional, 0 when not connected
@@ -44,6 +46,7 @@
 //#end
 #include "blocks.h"
 
+#include "date_check.h"
 #include "exact_degrees.h"
 #include "moon.h"
 #include "site.h"
@@ -149,6 +152,11 @@ Parameters parametersOf(const moonae2_block::View& b) {
 
 bool moonae2_block::checksHold(View& b) { return siteHolds(b); }
 
+namespace {
+// IP[10..11]: the steps with a day beyond its month's length, and those reported.
+DateCount dateCount(moonae2_block::View& b) { return {b.ip<10>(), b.ip<11>()}; }
+}  // namespace
+
 void moonae2_block::step(View& b) {
     const Parameters p = parametersOf(b);
     for (int i = 0; i < 6; ++i)
@@ -156,7 +164,9 @@ void moonae2_block::step(View& b) {
             for (int k = 0; k < 5; ++k) b.out(k) = 0.0f;
             return;
         }
-    const long long day = moonDayNumber(block::nearestInt(b.in(0)), block::nearestInt(b.in(1)), block::nearestInt(b.in(2)));
+    const int year = block::nearestInt(b.in(0)), month = block::nearestInt(b.in(1)), dayOfMonth = block::nearestInt(b.in(2));
+    checkDate(b, year, month, dayOfMonth, dateCount(b));
+    const long long day = moonDayNumber(year, month, dayOfMonth);
     // The zone as given: reduced into 0..24 it would put every western site a day early.
     const float ut = (b.in(3) - p.zoneEast + b.in(4, 0.0f) / 60.0f + b.in(5, 0.0f) / 3600.0f) / 24.0f;
     const double d = static_cast<double>(day) + ut;
@@ -169,5 +179,7 @@ void moonae2_block::step(View& b) {
     b.out(3) = static_cast<float>(m.hourAngle);
     b.out(4) = static_cast<float>(m.phaseAngle);
 }
+
+void moonae2_block::last(View& b) { reportDates(b, dateCount(b)); }
 
 }  // namespace vireo::em

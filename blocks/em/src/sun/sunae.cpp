@@ -13,7 +13,9 @@
 //#Inputs
 //#IN[0] Year (-)
 //#IN[1] Month, 1 to 12 (-); a value outside 1 to 12 is warned of
-//#IN[2] Day of the month, 1 to 31 (-); a value outside 1 to 31 is warned of
+//#IN[2] Day of the month, 1 to 31 (-); a value outside 1 to 31 is warned of; one its month
+// does not have (29 February 2100) is taken for a day of the next month, with a warning the
+// first time and a count at the end of the run
 //#IN[3] Hour of the clock time (h); a value outside 0 to 24 is warned of
 //#IN[4] Minute (min); optional, 0 when not connected
 //#IN[5] Second (s); optional, 0 when not connected
@@ -48,6 +50,7 @@
 #include "blocks.h"
 
 #include "Numbers.h"
+#include "date_check.h"
 
 #include "horizontal.h"
 #include "site.h"
@@ -61,7 +64,8 @@
 namespace vireo::em {
 namespace {
 
-// IP[10]: the series, 1 to 3 (the parameter counts from 0); IP[11] is declared and kept 0.
+// IP[10]: the series, 1 to 3 (the parameter counts from 0); IP[11] is declared and kept 0;
+// IP[12..13]: the steps with a day beyond its month's length, and those reported.
 // RP keeps what changes once a day and once a run, so that a step within a day computes
 // only what the clock time changes: the date inputs of the day kept (their bits; NaN while
 // none is), the Fourier series' terms of that day or the Julian day of the other series,
@@ -105,6 +109,8 @@ struct State {
     SinCos keepLatitude(float degrees) { return keptSinCos(degrees, latitude, latitudeTrig); }
 };
 
+DateCount dateCount(sunae_block::View& b) { return {b.ip<12>(), b.ip<13>()}; }
+
 }  // namespace
 
 bool sunae_block::checksHold(View& b) { return siteHolds(b); }
@@ -122,6 +128,7 @@ void sunae_block::step(View& b) {
     State s(b);
     const ClockTime time{b.in(0), b.in(1), b.in(2), b.in(3), b.in(4, 0.0f), b.in(5, 0.0f), b.in(6, 0.0f)};
     const Site site = siteOf(b);
+    checkDate(b, block::nearestInt(time.year), block::nearestInt(time.month), block::nearestInt(time.day), dateCount(b));
     s.keepDay(time);
     const SinCos latitude = s.keepLatitude(site.latitude);
     const SunPosition sun =
@@ -135,5 +142,7 @@ void sunae_block::step(View& b) {
     b.out(2) = sun.declination;
     b.out(3) = sun.hourAngle;
 }
+
+void sunae_block::last(View& b) { reportDates(b, dateCount(b)); }
 
 }  // namespace vireo::em

@@ -13,7 +13,9 @@
 //#Inputs
 //#IN[0] Year (-)
 //#IN[1] Month, 1 to 12 (-); a value outside 1 to 12 is warned of
-//#IN[2] Day of the month, 1 to 31 (-); a value outside 1 to 31 is warned of
+//#IN[2] Day of the month, 1 to 31 (-); a value outside 1 to 31 is warned of; one its month
+// does not have (29 February 2100) is taken for a day of the next month, with a warning the
+// first time and a count at the end of the run
 //#IN[3] Hour of the clock time (h); a value outside 0 to 24 is warned of
 //#IN[4] Minute (min)
 //#IN[5] Second, not used (s)
@@ -48,6 +50,7 @@
 //#end
 #include "blocks.h"
 
+#include "date_check.h"
 #include "Numbers.h"
 #include "site.h"
 #include "solar.h"
@@ -74,6 +77,11 @@ float intoTurn(float mean) {
 
 bool sunaea_block::checksHold(View& b) { return siteHolds(b); }
 
+namespace {
+// IP[10..11]: the steps with a day beyond its month's length, and those reported.
+DateCount dateCount(sunaea_block::View& b) { return {b.ip<10>(), b.ip<11>()}; }
+}  // namespace
+
 void sunaea_block::step(View& b) {
     for (int i = 0; i < 4; ++i) b.out(i) = 0.0f;
     // A negative series switches refraction off for every sub-step alike; beyond 3 either
@@ -84,6 +92,7 @@ void sunaea_block::step(View& b) {
     const float interval = b.par<P::interval>();
 
     const int year = block::toInt(b.in(0)), month = block::toInt(b.in(1)), day = block::toInt(b.in(2));
+    checkDate(b, year, month, day, dateCount(b));
     int jd = 0;
     julian(&year, &month, &day, &jd);
     double t = static_cast<double>(jd - 1LL) + b.in(3) / 24.0 + b.in(4) / 1440.0 - interval / 1440.0;
@@ -127,5 +136,7 @@ void sunaea_block::step(View& b) {
     b.out(2) = sums[2] / n;
     b.out(3) = intoTurn(sums[3] / n);
 }
+
+void sunaea_block::last(View& b) { reportDates(b, dateCount(b)); }
 
 }  // namespace vireo::em

@@ -23,7 +23,7 @@
 //#OUT[2] Discharging outlet temperature ($^\circ$C)
 //#OUT[3] Discharging mass flow, input 4 (kg/s)
 //#OUT[4] Stored energy above the reference temperature (J)
-//#OUT[5] Not used, always 0 (-)
+//#OUT[5] Not computed: a model that reads it is refused at initialisation (-)
 //#Parameters
 //#BP[0] Tank volume, above 0 (m$^3$); a value outside usually 0.01 to 1000000 is warned of
 //#BP[1] Tank diameter, above 0 (m); a value outside usually 0.1 to 200 is warned of
@@ -46,7 +46,9 @@
 // runs backwards integrates nothing; one that is not a finite number repeats the step and
 // is not kept. A step whose plugs would come out as no numbers (inputs that are none, or
 // that carry them past the float range) changes nothing, outputs and time included: the
-// next call goes on from the state it found. Loss and conduction are explicit from the
+// next call goes on from the state it found. The volume gives the tank its mass at
+// initialisation: a change of parameter 1 during the run is warned about and not taken.
+// Loss and conduction are explicit from the
 // temperatures at the step's start, so conduction moves heat between plugs without making
 // or losing any; where one such step would move a plug past the temperatures it is pulled
 // towards, the step is implicit for all plugs, which never overshoots.
@@ -78,9 +80,11 @@ struct State {
     int& plugsAtStepStart;                     // IP[12] plugs at the start of the current time step
     int& started;                              // IP[13] 1 once the first step has run
     float& stepLength;                         // RP[400] length of the current time step, for a repeat
+    float& volume;                             // RP[401] parameter 1 as initialisation took it
     explicit State(pfstor_block::View& b)
         : stack(b.rp<0, kStackSize>()), atStepStart(b.rp<kStackSize, kStackSize>()), lastTime(b.ip<10>()),
-          plugs(b.ip<11>()), plugsAtStepStart(b.ip<12>()), started(b.ip<13>()), stepLength(b.rp<400>()) {}
+          plugs(b.ip<11>()), plugsAtStepStart(b.ip<12>()), started(b.ip<13>()), stepLength(b.rp<400>()),
+          volume(b.rp<401>()) {}
 };
 
 // Wall loss of every plug and conduction between neighbours, explicit from the
@@ -161,20 +165,25 @@ bool pfstor_block::tiesHold(View& b) {
     const float start = b.par<P::start>() != 0.0f ? b.par<P::start>() : b.par<P::reference>();
     const bool startHolds = b.check(
         {.parameter = P::start, .low = kAbsoluteZero, .high = kLargest, .code = code::badTemperature}, start);
-    const bool held = tankFits(b, P::volume, b.par<P::volume>(), b.par<P::density>(), b.par<P::cp>()) && startHolds;
-    if (held) warnTankShape(b, P::volume, b.par<P::volume>(), b.par<P::diameter>());
-    return held;
+    if (!tankFits(b, P::volume, b.par<P::volume>(), b.par<P::density>(), b.par<P::cp>()) || !startHolds) return false;
+    warnTankShape(b, P::volume, b.par<P::volume>(), b.par<P::diameter>());
+    // The volume gave the plugs their masses at initialisation; they carry them since.
+    b.keepsFromInit<P::volume>(State(b).volume, b.par<P::volume>());
+    return true;
 }
 
 void pfstor_block::init(View& b) {
     if (refused(b)) return;
+    // Output 6 is a place kept for stored models, never computed.
+    b.setOutputsInUse(5);
     State s(b);
     s.lastTime = block::toInt(b.in(5));
     std::fill(s.stack.begin(), s.stack.end(), 0.0f);
     std::fill(s.atStepStart.begin(), s.atStepStart.end(), 0.0f);
     if (b.par<P::start>() == 0.0f) fillParameter(b, P::start, b.par<P::reference>());
     s.stack[0] = b.par<P::start>();
-    s.stack[1] = b.par<P::density>() * b.par<P::volume>();
+    s.volume = b.par<P::volume>();
+    s.stack[1] = b.par<P::density>() * s.volume;
     s.atStepStart[0] = s.stack[0];
     s.atStepStart[1] = s.stack[1];
     s.plugs = s.plugsAtStepStart = 1;

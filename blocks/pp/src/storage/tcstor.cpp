@@ -49,7 +49,8 @@
 // as they go, and the rest of the net stream passes as it came), so that the stored energy
 // changes by what the two streams bring by the outlets the block gives, less the wall's
 // loss. The node mass is the tank's mass over parameter 2 as given, the number of nodes
-// its whole part. Times are taken as whole numbers: a call at the whole time of the call
+// its whole part. The nodes lay out the tank's state: a change of parameter 2 during the
+// run is warned about and not taken. Times are taken as whole numbers: a call at the whole time of the call
 // before repeats the step from the state at its start and over its length, so the block
 // may sit in a loop; the first step integrates nothing, and a time that runs backwards
 // integrates nothing. A time that is not a finite number repeats the step and is not kept.
@@ -86,17 +87,22 @@ struct State {
     std::span<float, kMostNodes> nodes;        // RP[0..199] after the last call, node 1 at the top
     std::span<float, kMostNodes> atStepStart;  // RP[200..399] at the start of the current time step
     float& stepLength;                         // RP[400] the length of the current time step
+    float& nodeParameter;                      // RP[401] parameter 2 as initialisation took it
     int& lastTime;                             // IP[10] time of the last call, whole
     explicit State(tcstor_block::View& b)
         : nodes(b.rp<0, kMostNodes>()), atStepStart(b.rp<kMostNodes, kMostNodes>()),
-          stepLength(b.rp<2 * kMostNodes>()), lastTime(b.ip<10>()) {}
+          stepLength(b.rp<2 * kMostNodes>()), nodeParameter(b.rp<2 * kMostNodes + 1>()), lastTime(b.ip<10>()) {}
 };
 
 }  // namespace
 
+// The nodes lay out the state: another count would take nodes that never held the tank's
+// fluid as part of it (20 to 200 nodes made nearly nine tenths of the energy vanish). A
+// change of it during the run is not taken.
 bool tcstor_block::tiesHold(View& b) {
     if (!tankFits(b, P::volume, b.par<P::volume>(), b.par<P::density>(), b.par<P::cp>())) return false;
     warnTankShape(b, P::volume, b.par<P::volume>(), b.par<P::diameter>());
+    b.keepsFromInit<P::nodes>(State(b).nodeParameter, b.par<P::nodes>());
     return true;
 }
 
@@ -106,6 +112,7 @@ void tcstor_block::init(View& b) {
     std::fill(s.nodes.begin(), s.nodes.end(), b.par<P::reference>());
     std::fill(s.atStepStart.begin(), s.atStepStart.end(), b.par<P::reference>());
     s.stepLength = 0.0f;
+    s.nodeParameter = b.par<P::nodes>();
     s.lastTime = kNoStepYet;
 }
 
@@ -114,7 +121,7 @@ void tcstor_block::step(View& b) {
     const thermocline::Streams in{b.in(0), b.in(1), b.in(2), b.in(3), b.in(4)};
     const float time = b.in(5);
     const thermocline::Tank tank =
-        thermocline::tankOf(b.par<P::volume>(), b.par<P::nodes>(), b.par<P::diameter>(), b.par<P::cp>(),
+        thermocline::tankOf(b.par<P::volume>(), s.nodeParameter, b.par<P::diameter>(), b.par<P::cp>(),
                             b.par<P::density>(), b.par<P::wallLoss>(), b.par<P::reference>());
     const block::WholeTimeStep step = block::wholeTimeStepOf(time, s.lastTime, s.lastTime != kNoStepYet, s.stepLength);
 

@@ -44,10 +44,16 @@
 // outside 0 to 1 is refused, at initialisation and after a change, naming the side that
 // makes it impossible: below 0 the water, at its nominal flow and inlet temperature,
 // cannot give the nominal output; above 1 the air would leave hotter than the mean water
-// temperature. Air properties at 101.3 kPa: the density of humid air from the saturation
+// temperature. Air properties at 101.3 kPa: the density of humid air from its vapour
+// pressure, the relative humidity times the saturation
 // pressure 611 exp(-1.91275e-4 + 0.07258 T - 2.939e-4 T$^2$ + 9.841e-7 T$^3$ - 1.92e-9
 // T$^4$) Pa, below 0 $^\circ$C IAPWS's over ice met to it (the relative humidity there is
-// over ice, as in every humid-air block), the specific heat 1006 + 0.05 T J/(kg K). The
+// over ice, as in every humid-air block), the specific heat 1006 + 0.05 T J/(kg K). Above
+// 100 $^\circ$C the saturation pressure passes the air's 101.3 kPa, and no air holds vapour
+// at more than its own pressure (at 150 $^\circ$C a relative humidity of 0.22 is steam):
+// a vapour pressure above 101.3 kPa is taken as 101.3 kPa, steam without air, at the
+// nominal point (40 per cent above some 128 $^\circ$C) and at the inputs, where the first
+// such step is warned about and the end of the run reports how many there were. The
 // water gives cp m (twin -
 // twout), the air takes the effectiveness times its capacity flow times the difference
 // between the mean water temperature and its inlet, but no more than twice the water's
@@ -79,11 +85,23 @@ using P = airheat_block::P;
 
 constexpr double kStandInFan = 0.2;  // share of full speed a stopped fan is run at
 
-// IP[10]: steps whose water was too cold to heat the air.
+// IP[10]: steps whose water was too cold to heat the air; IP[11]: steps whose air held
+// more vapour than its pressure.
 int& tooCold(airheat_block::View& b) { return b.ip<10>(); }
+int& overPressure(airheat_block::View& b) { return b.ip<11>(); }
+
+constexpr double kPressure = 101300.0;  // Pa
+
+// The vapour pressure of air at t (degC) and relative humidity phi. Above 100 degC the
+// saturation pressure passes the air's own: such air is steam with at most that pressure
+// (at 150 degC a relative humidity of 0.22). Taken as it came, its density came out below
+// 0 and the coil exchanged nothing.
+double vapourPressure(double t, double phi) { return phi * fits::saturationPressure(t); }
 
 // Humid air at 101 300 Pa, kg/m3.
-double density(double t, double phi) { return fits::humidAirDensity(t, phi * fits::saturationPressure(t), 101300.0); }
+double density(double t, double phi) {
+    return fits::humidAirDensity(t, std::min(vapourPressure(t, phi), kPressure), kPressure);
+}
 using fits::airHeatCapacity;
 
 // What the nominal point gives: the coefficient of the face velocity's 0.4th power in the
@@ -144,7 +162,7 @@ bool airheat_block::tiesHold(View& b) {
     return false;
 }
 
-void airheat_block::init(View& b) { tooCold(b) = 0; }
+void airheat_block::init(View& b) { tooCold(b) = overPressure(b) = 0; }
 
 void airheat_block::step(View& b) {
     if (!inputsFinite(b)) return;
@@ -200,12 +218,18 @@ void airheat_block::step(View& b) {
         return;
     }
     if (tooColdToHeat) b.countWarning(tooCold(b), code::waterTooCold, {.reals = {b.in(2), b.in(0)}});
+    if (const double vapour = vapourPressure(tair, rfair); vapour > kPressure)
+        b.countWarning(overPressure(b), code::vapourAbovePressure,
+                       {.reals = {b.in(0), b.in(1), float(vapour / 1000.0), float(kPressure / vapour * rfair)}});
     b.out(0) = static_cast<float>(twout);
     b.out(1) = static_cast<float>(taout);
     b.out(2) = static_cast<float>(qh);
     b.out(3) = static_cast<float>(pel);
 }
 
-void airheat_block::last(View& b) { b.reportCount(tooCold(b), code::countedWaterTooCold); }
+void airheat_block::last(View& b) {
+    b.reportCount(tooCold(b), code::countedWaterTooCold);
+    b.reportCount(overPressure(b), code::countedVapourAbovePressure);
+}
 
 }  // namespace vireo::st

@@ -30,7 +30,7 @@
 //#OUT[1] Secondary collector-loop flow (kg/s)
 //#OUT[2] Primary pump power (W)
 //#OUT[3] Secondary pump power (W)
-//#OUT[4] Always 0 (-)
+//#OUT[4] Not computed: a model that reads it is refused at initialisation (-)
 //#OUT[5] Charging flow of the hot-water store (kg/s)
 //#OUT[6] Hot-water flow from the store (kg/s)
 //#OUT[7] Auxiliary heat for the hot water (W)
@@ -111,6 +111,8 @@ struct Parameters {
 void ctrl4dy_block::init(View& b) {
     State s(b);
     std::ranges::fill(s.slots, 0);
+    // Output 5 is a place kept for stored models, between outputs that carry values.
+    b.setOutputsNotGiven(1u << 4);
 }
 
 void ctrl4dy_block::step(View& b) {

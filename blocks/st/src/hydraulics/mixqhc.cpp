@@ -20,7 +20,7 @@
 //#OUT[1] Mass flow from supply 2 (kg/s)
 //#OUT[2] Outlet temperature ($^\circ$C)
 //#OUT[3] Auxiliary power, positive for heating and for cooling alike (W)
-//#OUT[4] Always 0 (-)
+//#OUT[4] Not computed: a model that reads it is refused at initialisation (-)
 //#Parameters
 //#BP[0] Largest auxiliary power, for heating and for cooling, at least 0 (W)
 //#BP[1] Not used (-)
@@ -53,6 +53,9 @@ void writeOutputs(mixqhc_block::View& b, double flow1, double flow2, double outl
 }
 
 }  // namespace
+
+// Output 5 is a place kept for stored models, never computed.
+void mixqhc_block::init(View& b) { b.setOutputsInUse(4); }
 
 void mixqhc_block::step(View& b) {
     const double limit = b.par<P::powerLimit>(), cp = b.par<P::heatCapacity>();

@@ -23,7 +23,7 @@
 //#OUT[4] Saturation pressure (MPa)
 //#OUT[5] Density of the saturated liquid (kg/m$^3$)
 //#OUT[6] Enthalpy of the saturated liquid (kJ/kg)
-//#OUT[8--10] Always 0
+//#OUT[8--10] Not computed: a model that reads one is refused at initialisation
 //#Parameters
 //#None
 //#Strings
@@ -75,6 +75,9 @@ bool store(float& out, double value) {
 }
 
 }  // namespace
+
+// Outputs 8 to 10 are places kept for stored models, never computed.
+void r134a_block::init(View& b) { b.setOutputsInUse(7); }
 
 void r134a_block::step(View& b) {
     const float t = b.in(0), rho = b.in(1);

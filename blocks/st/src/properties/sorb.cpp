@@ -52,8 +52,10 @@
 // 4000 c, at least 0; model 4 is 88.94 exp(8.38 (0.3 - 0.125 c)). Model 3 is a sorbent
 // solution: the vapour pressure 10$^{a - b/T}$, with a and b cubic in the mass fraction,
 // and enthalpies by separate fits above and below 552 kPa, which do not meet there.
-// Outputs a model does not name keep their values; a reference past the last output the
-// model names is an error at initialisation. The logarithm of a vapour pressure of
+// The outputs a model does not name carry no value, and a model that reads one is refused
+// at initialisation (error 304460). So parameter 1 takes effect at initialisation only: a
+// change during the run to another model or form of model 1 is warned about and not
+// taken; parameters 2 and 3 are taken. The logarithm of a vapour pressure of
 // 0 is held at that of the smallest float (-87.3). A step with an input that is not a
 // finite number, or whose results are not, changes no output and is warned about.
 //#end
@@ -66,22 +68,46 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace vireo::st {
 namespace {
 
-// IP[10]: the model, 1 to 4; IP[11]: steps whose iteration did not converge; IP[12]: the
-// largest number of iterations; IP[13]: steps whose loading was held at the most the
-// sorbent holds; RP[0]: the tolerance of the temperature correction.
+// The models of parameter 1, model 1 in its three forms.
+enum Form : int { inverse, reference, corrected, model2, model3, model4 };
+
+Form formOf(float selector) {
+    switch (block::nearestInt(selector)) {
+        case 0: return selector < 0.0f ? inverse : (selector > 0.0f ? corrected : reference);
+        case 1: return model2;
+        case 2: return model3;
+        default: return model4;
+    }
+}
+
+// What each form gives: the outputs in use, and among them those it names no value for
+// (bit i for output i + 1).
+struct Given {
+    int inUse;
+    std::uint32_t notGiven;
+};
+constexpr Given kGiven[] = {{7, 0}, {7, 0}, {3, 0}, {2, 0b1}, {10, 0b100011}, {2, 0b1}};
+
+// IP[10]: the form, from initialisation; IP[11]: steps whose iteration did not converge;
+// IP[12]: the largest number of iterations; IP[13]: steps whose loading was held at the
+// most the sorbent holds; RP[0]: the tolerance of the temperature correction; RP[1]:
+// parameter 1 as initialisation took it.
 struct State {
-    int& model;
+    int& form;
     int& unsettled;
     int& iterations;
     int& held;
     float& tolerance;
+    float& selector;
     explicit State(sorb_block::View& b)
-        : model(b.ip<10>()), unsettled(b.ip<11>()), iterations(b.ip<12>()), held(b.ip<13>()), tolerance(b.rp<0>()) {}
+        : form(b.ip<10>()), unsettled(b.ip<11>()), iterations(b.ip<12>()), held(b.ip<13>()), tolerance(b.rp<0>()),
+          selector(b.rp<1>()) {}
 };
 
 constexpr double kGasConstant = 0.461;       // water vapour, kJ/(kg K)
@@ -152,8 +178,7 @@ private:
 };
 
 void solidSorbent(sorb_block::View& b, State& s, Outputs& out) {
-    const float selector = b.par<sorb_block::P::model>();
-    const bool inverse = selector < 0.0f, corrected = selector > 0.0f;
+    const bool inverse = s.form == Form::inverse, corrected = s.form == Form::corrected;
     const double phi = overLiquid(b.in(0), b.in(1)), t = b.in(1), kelvin = t + 273.15;
     const double ps0 = saturationPressure(float(kReferenceC));
     const double ps = saturationPressure(b.in(1));
@@ -243,29 +268,33 @@ void solution(double c, double t, Outputs& out) {
 }  // namespace
 
 bool sorb_block::tiesHold(View& b) {
+    // The outputs the model reads were checked against the form of initialisation: another
+    // form would leave some of them without a value, or with one it no longer computes.
+    State s(b);
+    const float selector = b.par<P::model>();
+    b.keepsFromInit<P::model>(s.selector, formOf(selector) == formOf(s.selector) ? s.selector : selector);
     // Without input 3 these would read past the inputs, or take a loading that another
     // block left behind.
-    const float selector = b.par<P::model>();
-    const bool needsInput3 = b.whole<P::model>(1) != 1 || selector < 0.0f;
-    if (!needsInput3 || b.inputCount() >= 3) return true;
+    const Form form = b.callMode() == protocol::callMode::kInit ? formOf(selector) : Form(s.form);
+    if (form == Form::reference || form == Form::corrected || b.inputCount() >= 3) return true;
     b.report(code::sorbentInputMissing, {.reals = {selector}});
     return false;
 }
 
 void sorb_block::init(View& b) {
     State s(b);
-    s.model = b.whole<P::model>(1);
+    s.selector = b.par<P::model>();
+    s.form = formOf(s.selector);
+    takeChange(b);
+    const Given& given = kGiven[s.form];
+    b.setOutputsInUse(given.inUse);
+    b.setOutputsNotGiven(given.notGiven);
+}
+
+void sorb_block::takeChange(View& b) {
+    State s(b);
     s.tolerance = b.par<P::tolerance>();
     s.iterations = b.whole<P::iterations>();
-    // The last output the model names: a reference past it would read 0 at every step.
-    const bool corrected = b.par<P::model>() > 0.0f;
-    switch (s.model) {
-        case 1: b.setOutputsInUse(corrected ? 3 : 7); break;
-        case 2:
-        case 4: b.setOutputsInUse(2); break;
-        case 3: b.setOutputsInUse(10); break;
-        default: break;
-    }
 }
 
 void sorb_block::step(View& b) {
@@ -273,11 +302,13 @@ void sorb_block::step(View& b) {
     State s(b);
     Outputs out;
     const double c = b.in(2);
-    switch (s.model) {
-        case 1: solidSorbent(b, s, out); break;
-        case 2: out.set(1, std::fmax(1000.0 - 4000.0 * c, 0.0)); break;
-        case 3: solution(c, b.in(1), out); break;
-        case 4: out.set(1, 88.94 * std::exp((0.3 - 0.125 * c) * 8.38)); break;
+    switch (s.form) {
+        case Form::inverse:
+        case Form::reference:
+        case Form::corrected: solidSorbent(b, s, out); break;
+        case Form::model2: out.set(1, std::fmax(1000.0 - 4000.0 * c, 0.0)); break;
+        case Form::model3: solution(c, b.in(1), out); break;
+        case Form::model4: out.set(1, 88.94 * std::exp((0.3 - 0.125 * c) * 8.38)); break;
         default: return;  // never: the frame does not step a refused model
     }
     out.write(b);

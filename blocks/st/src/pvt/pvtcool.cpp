@@ -35,10 +35,11 @@
 //#OUT[1] Outlet temperature, mean over the sub-steps ($^\circ$C)
 //#OUT[2] Useful heat (output 2 - input 13) times flow and heat capacity of the fluid (kJ/h)
 //#OUT[3] Mean absorber temperature ($^\circ$C)
-//#OUT[4] Condensation gain in models 2 and 4, else 0 (kJ/h)
-//#OUT[5] Mean surface (PV) temperature in models 3 and 4, else -99 ($^\circ$C)
-//#OUT[6] Electric power of the PV layer in models 3 and 4 while it is taken off, else 0 (W)
-//#OUT[7] Outer convective coefficient in models 2 to 4, else -99 (W/(m$^2$ K))
+//#OUT[4] Condensation gain; models 2 and 4 only (kJ/h)
+//#OUT[5] Mean surface (PV) temperature; models 3 and 4 only ($^\circ$C)
+//#OUT[6] Electric power of the PV layer while it is taken off, else 0; models 3 and 4
+// only (W)
+//#OUT[7] Outer convective coefficient; models 2 to 4 only (W/(m$^2$ K))
 //#OUT[8] Coefficient between absorber and fluid (W/(m$^2$ K))
 //#OUT[9] Net irradiance of the last sub-step (W/m$^2$)
 //#OUT[10] Net irradiance weighted by the modifiers (W/m$^2$)
@@ -46,7 +47,8 @@
 // coefficient raised as the remarks say (W/m$^2$)
 //#Parameters
 //#BP[0] Model, at least 1 and below 5, by its whole part: 1 thermal, 2 thermal with
-// condensation, 3 PV-thermal, 4 PV-thermal with condensation (-)
+// condensation, 3 PV-thermal, 4 PV-thermal with condensation; taken at initialisation
+// only (-)
 //#BP[1] PV model, read by models 3 and 4, by its whole part: 1 efficiency with a
 // logarithmic irradiance term, 2 one-diode characteristic (-)
 //#BP[2] Outer convective coefficient: 2 computed from the wind, otherwise input 11 (-)
@@ -120,6 +122,11 @@
 // input 3 alone (within 0 to 90 degrees, whole), as the incidence-angle-modifier models of
 // parameters 17 and 22 have no effect; they keep their places for stored models.
 //
+// An output a model does not compute (outputs 5 to 8, as listed) carries no value in it:
+// a model that reads one is refused at initialisation (error 304460). The model is
+// therefore taken at initialisation only: a change of parameter 1 during the run to
+// another model is warned about and not taken.
+//
 // All temperatures start at 20 $^\circ$C. The block reads inputs 1 to 14; fewer connected
 // inputs are an error at initialisation. A step with an input that is not a finite
 // number, or whose results are not, changes neither state nor outputs and is warned
@@ -135,6 +142,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 namespace vireo::st {
@@ -148,14 +156,17 @@ constexpr float kFirstTemperature = 20.0f;
 
 // IP[10]: passes of the iteration that ran out of passes; RP[0]: the coefficient between
 // absorber and fluid from the efficiency curve; RP[1]: steps left out for asking too
-// many sub-steps; DP[0..3nj-1]: absorber, fluid (nodes 1..nj) and surface temperatures.
+// many sub-steps; RP[2]: parameter 1 as initialisation took it; DP[0..3nj-1]: absorber,
+// fluid (nodes 1..nj) and surface temperatures.
 struct State {
     int& unsettled;
     float& internal;
     float& leftOut;
+    float& model;
     std::span<double, 3 * kMaxNodes> temperatures;
     explicit State(pvtcool_block::View& b)
-        : unsettled(b.ip<10>()), internal(b.rp<0>()), leftOut(b.rp<1>()), temperatures(b.dp<0, 3 * kMaxNodes>()) {}
+        : unsettled(b.ip<10>()), internal(b.rp<0>()), leftOut(b.rp<1>()), model(b.rp<2>()),
+          temperatures(b.dp<0, 3 * kMaxNodes>()) {}
 };
 
 // A switch by the whole part the block takes of it.
@@ -164,9 +175,20 @@ int whole(const pvtcool_block::View& b) {
     return block::toInt(b.par<I>());
 }
 
+// The model, as initialisation took it: it decides which outputs carry values (below), and
+// the model's references were checked against those.
+int modelOf(pvtcool_block::View& b) {
+    return b.callMode() == protocol::callMode::kInit ? whole<P::model>(b) : block::toInt(State(b).model);
+}
+
+// The outputs of each model, 1 to 4, that it computes no value for (bit i for output i + 1):
+// the condensation gain without condensation, the PV layer's temperature and power without
+// one, the outer coefficient in the thermal model.
+constexpr std::uint32_t kNotGiven[] = {0b11110000, 0b01100000, 0b00010000, 0};
+
 // The PV model and, for the second, its characteristic: read by the PV models alone.
 bool checkPv(pvtcool_block::View& b) {
-    if (!pvt::hasPv(whole<P::model>(b))) return true;
+    if (!pvt::hasPv(modelOf(b))) return true;
     const Rule pvModel{.parameter = P::pvModel, .low = 1, .high = 2, .whole = true, .code = code::badMode,
                        .name = P::table[P::pvModel].name};
     if (!b.check(pvModel, std::trunc(b.par<P::pvModel>()))) return false;
@@ -180,9 +202,9 @@ bool checkPv(pvtcool_block::View& b) {
     return passed;
 }
 
-pvt::Collector collector(const pvtcool_block::View& b) {
+pvt::Collector collector(pvtcool_block::View& b) {
     const auto p = [&](int i) { return static_cast<double>(b.par(i)); };
-    return {.model = whole<P::model>(b),
+    return {.model = modelOf(b),
             .pvModel = whole<P::pvModel>(b),
             .computedUkon = whole<P::ukMode>(b) == 2,
             .aa = p(P::aa),
@@ -233,14 +255,20 @@ bool allFiniteIn(std::span<const double> values) {
 
 }  // namespace
 
-bool pvtcool_block::tiesHold(View& b) { return checkPv(b); }
+bool pvtcool_block::tiesHold(View& b) {
+    const float kept = State(b).model;
+    b.keepsFromInit<P::model>(kept, whole<P::model>(b) == block::toInt(kept) ? kept : b.par<P::model>());
+    return checkPv(b);
+}
 
 void pvtcool_block::init(View& b) {
     State s(b);
     s.unsettled = 0;
     s.leftOut = 0.0f;
+    s.model = b.par<P::model>();
     if (b.inputCount() < kInputsRead) b.report(code::tooFewInputs, {.ints = {b.inputCount(), kInputsRead}});
     if (refused(b)) return;
+    b.setOutputsNotGiven(kNotGiven[std::clamp(modelOf(b), 1, 4) - 1]);
     takeChange(b);
     for (int i = 0; i < 3 * kMaxNodes; ++i) s.temperatures[static_cast<std::size_t>(i)] = kFirstTemperature;
 }
@@ -249,7 +277,7 @@ void pvtcool_block::init(View& b) {
 void pvtcool_block::takeChange(View& b) {
     if (whole<P::uiMode>(b) != 2) return;
     State s(b);
-    const double tau = whole<P::model>(b) < 3 ? 1.0 : b.par<P::taupv>();
+    const double tau = modelOf(b) < 3 ? 1.0 : b.par<P::taupv>();
     const pvt::Internal r = pvt::internalCoefficient(b.par<P::alphath>(), b.par<P::b1>(), b.par<P::b2>(),
                                                      b.par<P::bu>(), b.par<P::eta0>(), tau);
     s.internal = stored(r.uint);
