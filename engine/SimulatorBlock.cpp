@@ -425,14 +425,17 @@ bool SimulatorBlock::init() {
     if (group_ == group::kTimer) attention_ |= kProgress;
     if (updateInOut != nullptr || toEditor_ != nullptr || group_ == group::kLoop) attention_ |= kAfterCall;
 
-    IP_[ipSlot::kParameterState] = vireo::protocol::parameterState::kCounts;
+    IP_[ipSlot::kParameterState] = vireo::protocol::parameterState::kCounts | vireo::protocol::parameterState::kPassesSlot;
     IP_[id.ipSize + counts::kParametersGiven] = real;
     IP_[id.ipSize + counts::kOutputsInUse] = counts::kAsDeclared;
+    IP_[id.ipSize + counts::kAdvancesPerCall] = 0;
     const int warningsBefore = *vireo_tools_warning_counter();
     const int status = callOutsideSteps(callMode::kInit);
-    IP_[ipSlot::kParameterState] &= ~vireo::protocol::parameterState::kCounts;
+    IP_[ipSlot::kParameterState] &=
+        ~(vireo::protocol::parameterState::kCounts | vireo::protocol::parameterState::kPassesSlot);
     const int inUse = IP_[id.ipSize + counts::kOutputsInUse];
     outputsInUse_ = inUse >= 0 && inUse < outputCount_ ? inUse : outputCount_;
+    advancesPerCall_ = IP_[id.ipSize + counts::kAdvancesPerCall] == 1;
     if (status > 299999) {
         if (markPlumoBlock != nullptr) markPlumoBlock(number_);
     } else if (status > 199999 && *vireo_tools_warning_counter() == warningsBefore) {
@@ -746,7 +749,7 @@ void LoopBlock::markSubModel() {
             if (b->enclosingSubModels.contains(top)) return true;
         return false;
     };
-    delays.clear();
+    body.clear();
     SimulatorBlock* m = members.first();
     while (m != nullptr) {
         if (belowATop(m) && m->enclosingSubModels.contains(this)) {
@@ -754,11 +757,8 @@ void LoopBlock::markSubModel() {
                 vireoMessage(kNotInLoop, m->name(), m->number(), number_, 0);
                 m->reportPlace();
             }
-            if (m->group() == group::kDelay)
-                if (auto* d = dynamic_cast<DelayBlock*>(m)) {
-                    d->inLoopBody = true;
-                    delays.push_back(d);
-                }
+            m->inLoopBody = true;
+            body.insert(m);
             for (SubModel* top : topModels) {
                 top->members.remove(m);
                 m->enclosingSubModels.remove(top);
@@ -777,13 +777,11 @@ void LoopBlock::markSubModel() {
     }
 }
 
-bool LoopBlock::holds(const DelayBlock* d) const { return std::find(delays.begin(), delays.end(), d) != delays.end(); }
-
 void LoopBlock::passEnds(bool leaves) {
     if (leaves) {
-        for (DelayBlock* d : outermostFor) d->keepStepStart();
+        for (SimulatorBlock* b : outermostFor) b->keepStepStart();
     } else {
-        for (DelayBlock* d : delays) d->restoreStepStart();
+        for (const SimulatorBlock* b : body) const_cast<SimulatorBlock*>(b)->restoreStepStart();
     }
 }
 
@@ -807,16 +805,16 @@ SimulatorBlock* DelayBlock::getUnsortedPredecessor(SimulatorBlock* exclude, Simu
     return nullptr;
 }
 
-void DelayBlock::keepStepStart() {
+void SimulatorBlock::keepStepStart() {
     if (!OUT_ || outputCount_ <= 0) return;
     if (!stepStart_) stepStart_ = std::make_unique<float[]>(static_cast<std::size_t>(outputCount_));
     std::copy_n(OUT_.get(), outputCount_, stepStart_.get());
 }
 
-void DelayBlock::restoreStepStart() {
+void SimulatorBlock::restoreStepStart() {
     if (stepStart_ && OUT_) std::copy_n(stepStart_.get(), outputCount_, OUT_.get());
 }
 
-const float* DelayBlock::stepStart(int output) const {
+const float* SimulatorBlock::stepStart(int output) const {
     return stepStart_ && output >= 0 && output < outputCount_ ? &stepStart_[output] : nullptr;
 }

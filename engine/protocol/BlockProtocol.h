@@ -34,23 +34,30 @@ inline constexpr int kFirstOwn = 10;
 inline constexpr int kProtocolSlots = 10;
 }  // namespace ipSlot
 
-// Bits of IP[kParameterState]. The engine only ever adds kChanged, and sets kCounts for
-// the initialisation call alone; the other bits are the block frame's.
+// Bits of IP[kParameterState]. The engine only ever adds kChanged, and sets kCounts and
+// kPassesSlot for the initialisation call alone; the other bits are the block frame's.
 namespace parameterState {
 inline constexpr int kChanged = 1;
 inline constexpr int kCounts = 0x100;  // the count slots below are there, for this call
+// With kCounts: the slot kAdvancesPerCall is there too. An engine that made only the
+// first two slots does not set it, so that a block never writes past what it made.
+inline constexpr int kPassesSlot = 0x200;
 }  // namespace parameterState
 
-// Two slots after a block's own IP slots (at IP[ipSize + k]) that the engine adds and
+// Slots after a block's own IP slots (at IP[ipSize + k]) that the engine adds and
 // announces with parameterState::kCounts in its initialisation call; a caller that does
 // not announce them has not made them, and a block must not touch them then. They serve a
 // block whose parameters or file set how many of its outputs carry values (the values
 // given, the columns read, the nodes laid out): the model's references past those are
-// refused at initialisation, as those past the declared outputCount are at compiling.
+// refused at initialisation, as those past the declared outputCount are at compiling; and
+// a block that cannot stand in a loop body, whose passes call it again at the same model
+// time: one whose state moves on at every call (a switch, a clock, a value drawn, a row
+// written) instead of repeating the step from its start.
 namespace counts {
 inline constexpr int kParametersGiven = 0;  // the real parameters the model gave
 inline constexpr int kOutputsInUse = 1;     // kAsDeclared before the call; the block may put its count
-inline constexpr int kSlots = 2;
+inline constexpr int kAdvancesPerCall = 2;  // 0 before the call; such a block puts 1 (kPassesSlot)
+inline constexpr int kSlots = 3;
 inline constexpr int kAsDeclared = -1;
 }  // namespace counts
 

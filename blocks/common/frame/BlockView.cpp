@@ -53,6 +53,11 @@ void BlockView::setOutputsInUse(int count) {
     if (int* slots = countSlots(a_, id_)) slots[protocol::counts::kOutputsInUse] = std::clamp(count, 0, id_.outputCount);
 }
 
+void BlockView::setAdvancesPerCall() {
+    if ((a_.IP[protocol::ipSlot::kParameterState] & protocol::parameterState::kPassesSlot) == 0) return;
+    if (int* slots = countSlots(a_, id_)) slots[protocol::counts::kAdvancesPerCall] = 1;
+}
+
 bool BlockView::check(std::span<const Rule> rules) {
     bool passed = true;
     for (const Rule& r : rules) passed = check(r, par(r.parameter)) && passed;

@@ -125,6 +125,10 @@ public:
     // and only where the caller announces them.
     int parametersGiven() const;
     void setOutputsInUse(int count);
+    // At initialisation, for a block that cannot stand in a loop body: a call at the same
+    // model time moves its state on instead of repeating the step from its start. The
+    // frame says it for every routine that declares `kAdvancesPerCall`.
+    void setAdvancesPerCall();
 
     // Messages. report: counted, the status keeps the most severe code of the call (an
     // error at initialisation keeps the run from starting). show: shown, not counted.

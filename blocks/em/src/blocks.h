@@ -416,6 +416,8 @@ struct geng_block {  // GENG
                                                  rows::yearFactor, rows::lag1, rows::lag2, rows::seed};
     };
     using View = block::View<table::em0015, P>;
+    // A month is drawn at its first call, from that call's monthly inputs, and kept.
+    static constexpr bool kAdvancesPerCall = true;
     static bool checksHold(View& b);
     static bool tiesHold(View& b);
     static void init(View& b);
@@ -430,6 +432,8 @@ struct gengd_block {  // GENGD
             rows::lag2, rows::seed};
     };
     using View = block::View<table::em0016, P>;
+    // A month is drawn at its first call, from that call's monthly inputs, and kept.
+    static constexpr bool kAdvancesPerCall = true;
     static bool checksHold(View& b);
     static bool tiesHold(View& b);
     static void init(View& b);
@@ -442,6 +446,8 @@ struct gengh_block {  // GENGH
         static constexpr block::Param table[] = {rows::latitude, rows::longitude, rows::timeZone, rows::seed};
     };
     using View = block::View<table::em0017, P>;
+    // A day is drawn at its first call, from that call's daily mean, and kept.
+    static constexpr bool kAdvancesPerCall = true;
     static bool checksHold(View& b);
     static void init(View& b);
     static void step(View& b);
@@ -463,6 +469,8 @@ struct gengt_block {  // GENGT
         };
     };
     using View = block::View<table::em0022, P>;
+    // A month is drawn at its first call, from that call's monthly inputs, and kept.
+    static constexpr bool kAdvancesPerCall = true;
     static bool checksHold(View& b);
     static bool tiesHold(View& b);
     static void init(View& b);
