@@ -75,11 +75,12 @@ bool repeatsOwnSubModel(int g) {
     return g == group::kTimerNoProgress || g == group::kTimer || g == group::kIteration;
 }
 
-// The loop controller a loop top belongs to: the first one among the sources of its
-// inputs, in input order.
+// The loop controller a loop top belongs to: the one whose value it carries back, on the
+// last of its inputs that a controller gives (LOOPTOP's second input, where the first is
+// the start value, which may be another loop's result).
 LoopBlock* controllerOf(SimulatorBlock* top) {
     InputList* inputs = top->getInputs();
-    for (unsigned k = 1; inputs != nullptr && k <= inputs->length(); ++k) {
+    for (unsigned k = inputs != nullptr ? inputs->length() : 0; k >= 1; --k) {
         SimulatorBlock* s = (*inputs)[k]->source;
         if (s != nullptr && s->group() == group::kLoop)
             if (auto* loop = dynamic_cast<LoopBlock*>(s)) return loop;
@@ -670,6 +671,24 @@ SimulatorBlock* SubModel::getUnsortedPredecessor() {
     return nullptr;
 }
 
+SimulatorBlock* LoopBlock::getUnsortedPredecessor() {
+    if (SimulatorBlock* p = SubModel::getUnsortedPredecessor()) return p;
+    // A loop top's other inputs, such as LOOPTOP's start value, are read as the loop is
+    // entered: the blocks that give them come before the loop, or it starts from their
+    // value of the step before.
+    for (SimulatorBlock* top : tops) {
+        InputList* inputs = top->getInputs();
+        for (unsigned k = 1; inputs != nullptr && k <= inputs->length(); ++k) {
+            SimulatorBlock* s = (*inputs)[k]->source;
+            if (s == nullptr || s == this || s->group() == group::kLoopTop || s->group() == group::kDelay ||
+                s->sorted != 0 || members.contains(s))
+                continue;
+            return s;
+        }
+    }
+    return nullptr;
+}
+
 void SubModel::markSubModel() {
     if (!successors) return;
     for (unsigned k = 1; k <= successors->length(); ++k) (*successors)[k]->markSuccessors(this);
@@ -682,18 +701,19 @@ LoopBlock::~LoopBlock() { partner = nullptr; }
 
 void LoopBlock::markSubModel() {
     tops.clear();
+    SimulatorBlock* foreign = nullptr;  // a loop top of another loop that this controller starts
     for (unsigned k = 1; successors && k <= successors->length(); ++k) {
         SimulatorBlock* s = (*successors)[k];
         if (s->group() != group::kLoopTop) continue;
-        // A loop top carries values back to one loop: the first controller it reads from.
-        if (LoopBlock* owner = controllerOf(s); owner != nullptr && owner != this) {
-            vireoMessage(kTopOfTwoLoops, s->name(), s->number(), owner->number(), number_);
-            s->reportPlace();
-            continue;
-        }
-        tops.push_back(s);
+        if (controllerOf(s) == this) tops.push_back(s);
+        else if (foreign == nullptr) foreign = s;
     }
     if (tops.empty()) {
+        // Giving another loop's top its start value is no loop of its own.
+        if (foreign != nullptr) {
+            vireoMessage(kTopOfTwoLoops, foreign->name(), foreign->number(), controllerOf(foreign)->number(), number_);
+            foreign->reportPlace();
+        }
         vireoMessage(kNoLoopTop, number_);
         return;
     }

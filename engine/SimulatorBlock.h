@@ -357,6 +357,10 @@ public:
     // the loop tops' direct successors. A controller feeds as many loop tops as it has
     // values to carry back, one each.
     void markSubModel() override;
+    // Besides the sub-model's outside sources, the blocks that give the loop tops their
+    // other inputs (a start value): the loop is entered after them.
+    SimulatorBlock* getUnsortedPredecessor() override;
+    using SubModel::getUnsortedPredecessor;
     // Whether the block stands in this loop's body, a nested loop's body included.
     bool holds(const SimulatorBlock* b) const { return body.contains(b); }
     // A pass ends: before the run goes back to the tops, every block of the body gives
