@@ -20,19 +20,26 @@ struct LibraryRun {
     std::vector<std::vector<double>> rows;
 };
 
-LibraryRun runWithLibraries(const std::string& model) {
-    vireo_test::ModelRunOptions o;
-    o.env = {{"VIREO_HOME", vireo_test::buildDir() + "/lib"}};
-    LibraryRun r{vireo_test::runModel(model, {}, {}, "m.vireo", o), {}};
-    std::istringstream out(vireo_test::readFile(r.run.dir + "/out.csv"));
+// The rows of a CSV file with a header row, as numbers.
+std::vector<std::vector<double>> rowsOf(const std::string& path) {
+    std::vector<std::vector<double>> rows;
+    std::istringstream out(vireo_test::readFile(path));
     std::string line;
     std::getline(out, line);
     while (std::getline(out, line)) {
         std::vector<double> v;
         std::istringstream fields(line);
         for (std::string f; std::getline(fields, f, ',');) v.push_back(std::stod(f));
-        r.rows.push_back(v);
+        rows.push_back(v);
     }
+    return rows;
+}
+
+LibraryRun runWithLibraries(const std::string& model) {
+    vireo_test::ModelRunOptions o;
+    o.env = {{"VIREO_HOME", vireo_test::buildDir() + "/lib"}};
+    LibraryRun r{vireo_test::runModel(model, {}, {}, "m.vireo", o), {}};
+    r.rows = rowsOf(r.run.dir + "/out.csv");
     return r;
 }
 
@@ -155,16 +162,7 @@ TEST(LoopBody, EveryCommandOfDecctlReachesThePlantThroughItsOwnLoopTop) {
         if (k.name == std::string("switch A through its own top")) {
             // Rows: outdoor, supply, switch A. The supply is the outdoor air where the heat
             // recovery is off (the humidifier off passes it to float rounding).
-            std::istringstream out(vireo_test::readFile(run.dir + "/out.csv"));
-            std::string line;
-            std::getline(out, line);
-            std::vector<std::vector<double>> rows;
-            while (std::getline(out, line)) {
-                std::vector<double> v;
-                std::istringstream fields(line);
-                for (std::string f; std::getline(fields, f, ',');) v.push_back(std::stod(f));
-                rows.push_back(v);
-            }
+            const auto rows = rowsOf(run.dir + "/out.csv");
             ASSERT_EQ(rows.size(), 2u);
             EXPECT_EQ(rows[0][2], 0.0);
             EXPECT_NEAR(rows[0][1], 17.0, 1e-4);
