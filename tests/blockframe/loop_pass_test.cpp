@@ -150,7 +150,10 @@ Verdict judge(const std::string& library, const std::string& routine, const std:
                 passes.OUT = start;
                 passes.step(last);
                 once.step(last);
-                if (std::memcmp(passes.OUT.data(), once.OUT.data(), once.OUT.size() * sizeof(float)) == 0) continue;
+                // Bit for bit, so that a NaN kept in an output equals itself.
+                if (once.OUT.empty() ||
+                    std::memcmp(passes.OUT.data(), once.OUT.data(), once.OUT.size() * sizeof(float)) == 0)
+                    continue;
                 ++v.differ;
                 for (std::size_t o = 0; o < once.OUT.size() && v.example.empty(); ++o)
                     if (std::memcmp(&passes.OUT[o], &once.OUT[o], sizeof(float)) != 0)
