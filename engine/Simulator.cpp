@@ -33,6 +33,7 @@ constexpr int kAcceptedTypes = 304027;
 constexpr int kSecondFreeTimer = 304040;
 constexpr int kCycle = 304047;
 constexpr int kCycleMember = 104710;
+constexpr int kAdvancesPerCall = 304800;
 constexpr int kNotAllInitialised = 304032;
 constexpr int kBeyondOutputsInUse = 304460;
 constexpr int kNoTimer = 104462;
@@ -754,14 +755,16 @@ void Simulator::checkModel() {
         b = removed ? blocks_.current() : blocks_.next();
     }
     if (freeTimer_ != nullptr) model_.insert(freeTimer_);
-    // A delay block in nested loop bodies keeps its step's start with the outermost loop:
-    // an inner loop leaves and is entered again within one step.
+    // A block in nested loop bodies keeps its step's start with the outermost loop: an
+    // inner loop leaves and is entered again within one step.
     for (LoopBlock* loop : loops) {
-        for (DelayBlock* d : loop->delays) {
+        loop->outermostFor.clear();
+        for (SimulatorBlock* b = loop->members.first(); b != nullptr; b = loop->members.next()) {
+            if (!loop->holds(b)) continue;
             const bool inner = std::any_of(loops.begin(), loops.end(), [&](LoopBlock* around) {
-                return around != loop && around->holds(d) && around->members.contains(loop);
+                return around != loop && around->holds(b) && around->holds(loop);
             });
-            if (!inner) loop->outermostFor.push_back(d);
+            if (!inner) loop->outermostFor.push_back(b);
         }
     }
     NestingMemo memo;
@@ -971,8 +974,23 @@ void Simulator::init() {
     const int listed = static_cast<int>(model_.length());
     if (initialised != listed) vireoMessage(kNotAllInitialised, initialised, listed);
     for (SimulatorBlock* b = model_.first(); b != nullptr; b = model_.next())
-        if (auto* d = dynamic_cast<DelayBlock*>(b); d != nullptr && d->inLoopBody) d->keepStepStart();
+        if (b->inLoopBody) b->keepStepStart();
+    checkLoopBodies();
     checkOutputsInUse();
+}
+
+// What a block does when it is called again at the same model time it says at its
+// initialisation; the sort cannot tell from its group.
+void Simulator::checkLoopBodies() {
+    for (SimulatorBlock* b = model_.first(); b != nullptr; b = model_.next()) {
+        const auto* loop = dynamic_cast<const LoopBlock*>(b);
+        if (loop == nullptr) continue;
+        for (const SimulatorBlock* m : loop->outermostFor) {
+            if (!m->advancesPerCall()) continue;
+            vireoMessage(kAdvancesPerCall, m->name(), m->number(), loop->number(), 0);
+            m->reportPlace();
+        }
+    }
 }
 
 namespace {

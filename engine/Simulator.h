@@ -66,6 +66,8 @@ protected:
     void rewire();
     // After 304047: every block of the cycle, where the model places it.
     void reportCycle(SimulatorBlockStack& stack, SimulatorBlock* k, SimulatorBlock* p);
+    // After initialisation: refuses a block of a loop body that advances at every call.
+    void checkLoopBodies();
 
     // What the run carries from one cycle to the next.
     struct RunState {

@@ -75,11 +75,12 @@ bool repeatsOwnSubModel(int g) {
     return g == group::kTimerNoProgress || g == group::kTimer || g == group::kIteration;
 }
 
-// The loop controller a loop top belongs to: the first one among the sources of its
-// inputs, in input order.
+// The loop controller a loop top belongs to: the one whose value it carries back, on the
+// last of its inputs that a controller gives (LOOPTOP's second input, where the first is
+// the start value, which may be another loop's result).
 LoopBlock* controllerOf(SimulatorBlock* top) {
     InputList* inputs = top->getInputs();
-    for (unsigned k = 1; inputs != nullptr && k <= inputs->length(); ++k) {
+    for (unsigned k = inputs != nullptr ? inputs->length() : 0; k >= 1; --k) {
         SimulatorBlock* s = (*inputs)[k]->source;
         if (s != nullptr && s->group() == group::kLoop)
             if (auto* loop = dynamic_cast<LoopBlock*>(s)) return loop;
@@ -426,16 +427,18 @@ bool SimulatorBlock::init() {
     if (updateInOut != nullptr || toEditor_ != nullptr || group_ == group::kLoop) attention_ |= kAfterCall;
 
     namespace state = vireo::protocol::parameterState;
-    IP_[ipSlot::kParameterState] = state::kCounts | state::kNotGivenSlot;
+    IP_[ipSlot::kParameterState] = state::kCounts | state::kNotGivenSlot | state::kPassesSlot;
     IP_[id.ipSize + counts::kParametersGiven] = real;
     IP_[id.ipSize + counts::kOutputsInUse] = counts::kAsDeclared;
     IP_[id.ipSize + counts::kOutputsNotGiven] = 0;
+    IP_[id.ipSize + counts::kAdvancesPerCall] = 0;
     const int warningsBefore = *vireo_tools_warning_counter();
     const int status = callOutsideSteps(callMode::kInit);
-    IP_[ipSlot::kParameterState] &= ~(state::kCounts | state::kNotGivenSlot);
+    IP_[ipSlot::kParameterState] &= ~(state::kCounts | state::kNotGivenSlot | state::kPassesSlot);
     const int inUse = IP_[id.ipSize + counts::kOutputsInUse];
     outputsInUse_ = inUse >= 0 && inUse < outputCount_ ? inUse : outputCount_;
     outputsNotGiven_ = static_cast<std::uint32_t>(IP_[id.ipSize + counts::kOutputsNotGiven]);
+    advancesPerCall_ = IP_[id.ipSize + counts::kAdvancesPerCall] == 1;
     if (status > 299999) {
         if (markPlumoBlock != nullptr) markPlumoBlock(number_);
     } else if (status > 199999 && *vireo_tools_warning_counter() == warningsBefore) {
@@ -670,6 +673,24 @@ SimulatorBlock* SubModel::getUnsortedPredecessor() {
     return nullptr;
 }
 
+SimulatorBlock* LoopBlock::getUnsortedPredecessor() {
+    if (SimulatorBlock* p = SubModel::getUnsortedPredecessor()) return p;
+    // A loop top's other inputs, such as LOOPTOP's start value, are read as the loop is
+    // entered: the blocks that give them come before the loop, or it starts from their
+    // value of the step before.
+    for (SimulatorBlock* top : tops) {
+        InputList* inputs = top->getInputs();
+        for (unsigned k = 1; inputs != nullptr && k <= inputs->length(); ++k) {
+            SimulatorBlock* s = (*inputs)[k]->source;
+            if (s == nullptr || s == this || s->group() == group::kLoopTop || s->group() == group::kDelay ||
+                s->sorted != 0 || members.contains(s))
+                continue;
+            return s;
+        }
+    }
+    return nullptr;
+}
+
 void SubModel::markSubModel() {
     if (!successors) return;
     for (unsigned k = 1; k <= successors->length(); ++k) (*successors)[k]->markSuccessors(this);
@@ -682,18 +703,19 @@ LoopBlock::~LoopBlock() { partner = nullptr; }
 
 void LoopBlock::markSubModel() {
     tops.clear();
+    SimulatorBlock* foreign = nullptr;  // a loop top of another loop that this controller starts
     for (unsigned k = 1; successors && k <= successors->length(); ++k) {
         SimulatorBlock* s = (*successors)[k];
         if (s->group() != group::kLoopTop) continue;
-        // A loop top carries values back to one loop: the first controller it reads from.
-        if (LoopBlock* owner = controllerOf(s); owner != nullptr && owner != this) {
-            vireoMessage(kTopOfTwoLoops, s->name(), s->number(), owner->number(), number_);
-            s->reportPlace();
-            continue;
-        }
-        tops.push_back(s);
+        if (controllerOf(s) == this) tops.push_back(s);
+        else if (foreign == nullptr) foreign = s;
     }
     if (tops.empty()) {
+        // Giving another loop's top its start value is no loop of its own.
+        if (foreign != nullptr) {
+            vireoMessage(kTopOfTwoLoops, foreign->name(), foreign->number(), controllerOf(foreign)->number(), number_);
+            foreign->reportPlace();
+        }
         vireoMessage(kNoLoopTop, number_);
         return;
     }
@@ -749,7 +771,7 @@ void LoopBlock::markSubModel() {
             if (b->enclosingSubModels.contains(top)) return true;
         return false;
     };
-    delays.clear();
+    body.clear();
     SimulatorBlock* m = members.first();
     while (m != nullptr) {
         if (belowATop(m) && m->enclosingSubModels.contains(this)) {
@@ -757,11 +779,8 @@ void LoopBlock::markSubModel() {
                 vireoMessage(kNotInLoop, m->name(), m->number(), number_, 0);
                 m->reportPlace();
             }
-            if (m->group() == group::kDelay)
-                if (auto* d = dynamic_cast<DelayBlock*>(m)) {
-                    d->inLoopBody = true;
-                    delays.push_back(d);
-                }
+            m->inLoopBody = true;
+            body.insert(m);
             for (SubModel* top : topModels) {
                 top->members.remove(m);
                 m->enclosingSubModels.remove(top);
@@ -780,13 +799,11 @@ void LoopBlock::markSubModel() {
     }
 }
 
-bool LoopBlock::holds(const DelayBlock* d) const { return std::find(delays.begin(), delays.end(), d) != delays.end(); }
-
 void LoopBlock::passEnds(bool leaves) {
     if (leaves) {
-        for (DelayBlock* d : outermostFor) d->keepStepStart();
+        for (SimulatorBlock* b : outermostFor) b->keepStepStart();
     } else {
-        for (DelayBlock* d : delays) d->restoreStepStart();
+        for (const SimulatorBlock* b : body) const_cast<SimulatorBlock*>(b)->restoreStepStart();
     }
 }
 
@@ -810,16 +827,16 @@ SimulatorBlock* DelayBlock::getUnsortedPredecessor(SimulatorBlock* exclude, Simu
     return nullptr;
 }
 
-void DelayBlock::keepStepStart() {
+void SimulatorBlock::keepStepStart() {
     if (!OUT_ || outputCount_ <= 0) return;
     if (!stepStart_) stepStart_ = std::make_unique<float[]>(static_cast<std::size_t>(outputCount_));
     std::copy_n(OUT_.get(), outputCount_, stepStart_.get());
 }
 
-void DelayBlock::restoreStepStart() {
+void SimulatorBlock::restoreStepStart() {
     if (stepStart_ && OUT_) std::copy_n(stepStart_.get(), outputCount_, OUT_.get());
 }
 
-const float* DelayBlock::stepStart(int output) const {
+const float* SimulatorBlock::stepStart(int output) const {
     return stepStart_ && output >= 0 && output < outputCount_ ? &stepStart_[output] : nullptr;
 }

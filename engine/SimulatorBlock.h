@@ -19,6 +19,7 @@
 #include <string>
 #include <utility>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class SimulatorBlock;
@@ -209,6 +210,22 @@ public:
         return k > counts::kNotGivenBits || (outputsNotGiven_ >> (k - 1) & 1u) == 0;
     }
 
+    // Whether the block said at its initialisation that a call at the same model time
+    // does not repeat its step from the step's start (its state moves on at every call):
+    // every pass of a loop would move it on again, so it cannot stand in a loop body.
+    bool advancesPerCall() const { return advancesPerCall_; }
+
+    // A block in a loop body is called once every pass, but each pass must start from
+    // the step's start, as one call outside a loop would: the readers of a delay block
+    // see its output of the step before, and a block that leaves an output as it stood
+    // (no flow, no solution, an input that is no number) leaves the step before's, not
+    // a pass's. The loops keep the outputs here and give them back before each pass
+    // after the first; made at initialisation for every block of a loop body.
+    void keepStepStart();
+    void restoreStepStart();
+    const float* stepStart(int output) const;
+    bool inLoopBody = false;
+
     // The block being called (or called last), and how (a callMode): for the report of a
     // library that ends the process in the middle of a call. Null before the first call.
     static SimulatorBlock* calling() { return calling_; }
@@ -320,6 +337,8 @@ protected:
     int outputCount_ = 0;
     int outputsInUse_ = 0;
     std::uint32_t outputsNotGiven_ = 0;
+    bool advancesPerCall_ = false;
+    std::unique_ptr<float[]> stepStart_;  // the outputs at the step's start, in a loop body
 };
 
 // A block that owns a sub-model: timers, iteration blocks and loop tops.
@@ -338,8 +357,6 @@ public:
     SimulatorBlockList members;
 };
 
-class DelayBlock;
-
 // A loop controller: its sub-model is the loop body between it and its loop tops.
 class LoopBlock : public SubModel {
 public:
@@ -350,17 +367,21 @@ public:
     // the loop tops' direct successors. A controller feeds as many loop tops as it has
     // values to carry back, one each.
     void markSubModel() override;
-    // Whether the delay block stands in this loop's body.
-    bool holds(const DelayBlock* d) const;
-    // A pass ends: before the run goes back to the tops, the body's delay blocks give
-    // again what they gave at the step's start; as the run leaves, the loop keeps what
-    // they give now for the next step. `leaves` is false for the way back.
+    // Besides the sub-model's outside sources, the blocks that give the loop tops their
+    // other inputs (a start value): the loop is entered after them.
+    SimulatorBlock* getUnsortedPredecessor() override;
+    using SubModel::getUnsortedPredecessor;
+    // Whether the block stands in this loop's body, a nested loop's body included.
+    bool holds(const SimulatorBlock* b) const { return body.contains(b); }
+    // A pass ends: before the run goes back to the tops, every block of the body gives
+    // again the outputs it had at the step's start; as the run leaves, the loop keeps
+    // what they give now for the next step. `leaves` is false for the way back.
     void passEnds(bool leaves);
 
     SimulatorBlock* partner = nullptr;  // the first loop top, where every pass starts
     std::vector<SimulatorBlock*> tops;  // every loop top the controller feeds, partner first
-    std::vector<DelayBlock*> delays;    // the delay blocks of the body, nested bodies' included
-    std::vector<DelayBlock*> outermostFor;  // those of them whose outermost loop this is
+    std::unordered_set<const SimulatorBlock*> body;  // the blocks of the body, nested bodies' included
+    std::vector<SimulatorBlock*> outermostFor;  // those of them whose outermost loop this is
 };
 
 // A block that may close a feedback cycle: its readers use its output of the step before.
@@ -375,17 +396,6 @@ public:
     SimulatorBlock* getUnsortedPredecessor() override;
     SimulatorBlock* getUnsortedPredecessor(SimulatorBlock* exclude, SimulatorBlockList& list) override;
 
-    // A delay block in a loop body is called once every pass, but its readers must see
-    // its output of the step before in every pass, as they would outside a loop: the
-    // loops keep that output here and give it back before each pass after the first.
-    // Made at initialisation for a delay that stands in a loop body.
-    void keepStepStart();
-    void restoreStepStart();
-    const float* stepStart(int output) const;
-    bool inLoopBody = false;
-
-private:
-    std::unique_ptr<float[]> stepStart_;
 };
 
 #endif

@@ -35,7 +35,7 @@ CP_WATER = 4186.0       # J/(kg K)
 CPAIR_VOLUME = 0.0003357 * 12270.0  # kW/K: the controller's own, at a share of 1
 STEP = 360.0            # s
 DELAY_START = 26.0      # degC, the delay block's value before the first step
-# The tank: 4 m3 in 10 nodes, 1.4 m across, 0.5 W/(m2 K), its room at 20 degC.
+# The tank: 6 m3 in 10 nodes, 1.6 m across, 0.5 W/(m2 K), its room at 20 degC.
 TANK_VOLUME, NODES, DIAMETER, U_TANK = 6.0, 10, 1.6, 0.5
 
 

@@ -35,14 +35,19 @@ inline constexpr int kProtocolSlots = 10;
 }  // namespace ipSlot
 
 // Bits of IP[kParameterState]. The engine only ever adds kChanged, and sets kCounts and
-// kNotGivenSlot for the initialisation call alone; the other bits are the block frame's.
+// kNotGivenSlot and kPassesSlot for the initialisation call alone; the other bits are the
+// block frame's (which reads none of its own in that call, so the announcements may share
+// bits with its input state).
 namespace parameterState {
 inline constexpr int kChanged = 1;
 inline constexpr int kCounts = 0x100;        // the first two count slots below are there, for this call
-inline constexpr int kNotGivenSlot = 0x200;  // and the third: an engine that made two does not set it
+// With kCounts: the third and the fourth slot are there too. An engine that made only the
+// first two does not set these, so that a block never writes past what it made.
+inline constexpr int kNotGivenSlot = 0x200;
+inline constexpr int kPassesSlot = 0x400;
 }  // namespace parameterState
 
-// Two slots after a block's own IP slots (at IP[ipSize + k]) that the engine adds and
+// Slots after a block's own IP slots (at IP[ipSize + k]) that the engine adds and
 // announces with parameterState::kCounts in its initialisation call; a caller that does
 // not announce them has not made them, and a block must not touch them then. They serve a
 // block whose parameters or file set how many of its outputs carry values (the values
@@ -50,12 +55,16 @@ inline constexpr int kNotGivenSlot = 0x200;  // and the third: an engine that ma
 // refused at initialisation, as those past the declared outputCount are at compiling.
 // A count cannot say that an output in the middle carries no value (a model of a block
 // that names outputs 3 to 10 but not 6): the third slot holds those as bits, bit k - 1
-// for output k, so only the first kNotGivenBits outputs can be named there.
+// for output k, so only the first kNotGivenBits outputs can be named there. The fourth
+// serves a block that cannot stand in a loop body, whose passes call it again at the same
+// model time: one whose state moves on at every call (a switch, a clock, a value drawn, a
+// row written) instead of repeating the step from its start.
 namespace counts {
 inline constexpr int kParametersGiven = 0;  // the real parameters the model gave
 inline constexpr int kOutputsInUse = 1;     // kAsDeclared before the call; the block may put its count
 inline constexpr int kOutputsNotGiven = 2;  // 0 before the call; the block may set the bits of its gaps
-inline constexpr int kSlots = 3;
+inline constexpr int kAdvancesPerCall = 3;  // 0 before the call; such a block puts 1 (kPassesSlot)
+inline constexpr int kSlots = 4;
 inline constexpr int kAsDeclared = -1;
 inline constexpr int kNotGivenBits = 32;
 }  // namespace counts

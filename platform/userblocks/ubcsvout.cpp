@@ -42,6 +42,8 @@
 // go where no name leads. Rows to standard output are written as they are made, in
 // their place among the run's messages. The last call closes the file. Should the run
 // come back to the block after its last call, the file is opened again for appending.
+// Every call writes a row, so a CSVOUT may not stand in a loop body (304800): to record
+// what a loop top carries, read the controller's output that feeds it.
 //#end
 #include "blocks.h"
 #include "csv.h"
@@ -406,6 +408,8 @@ void close(CsvOutView& b) {
     if (!shut(b)) b.report(code::writeFailed, {.text = b.trimmedText(0)});
 }
 struct CsvOut {
+    // Every call writes a row: in a loop body each pass would write one.
+    static constexpr bool kAdvancesPerCall = true;
     static void init(CsvOutView& b) { initialise(b); }
     static void step(CsvOutView& b) { writeRow(b); }
     static void last(CsvOutView& b) { close(b); }

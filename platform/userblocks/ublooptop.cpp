@@ -27,7 +27,8 @@
 //
 // A loop top carries one value back. A controller with several outputs that the body
 // acts on, such as DECCTL's eight commands, feeds one loop top for each: every loop top
-// that reads the controller belongs to its loop, and each pass starts at all of them. A
+// whose fed-back value the controller gives belongs to its loop, and each pass starts at
+// all of them. The start value may be another loop's result: that loop runs first. A
 // block of the body reads a command through its loop top, never from the controller
 // itself, which runs after the body (the engine refuses that as a cycle).
 //#end

@@ -463,21 +463,35 @@ TEST(StartUpHold, HoldsTheFlowUntilTheStartUpEnergyIsDelivered) {
     EXPECT_EQ(b.step({390, 5, time += 600, 290})[1], 5.0f);
 }
 
-TEST(StartUpHold, ARepeatedCallAtOneTimeStartsFromTheNeedBeforeIt) {
-    auto once = pp_test::instance("pp0018", {2000, 1e9f, 8e8f, 1e-4f, 1e-9f});
-    auto often = pp_test::instance("pp0018", {2000, 1e9f, 8e8f, 1e-4f, 1e-9f});
-    for (auto* b : {&once, &often}) {
-        ASSERT_EQ(b->init(), 0);
-        b->step({390, 5, 600, 290});
-        b->step({390, 0, 3600, 290});
+// A repeated call at one time (a loop's later pass, an iteration) repeats the step from
+// its start over the step's length with its own inputs: after it the block stands where
+// one call on those inputs leaves it, however the calls before it in the step went, in
+// this step and in the steps after.
+TEST(StartUpHold, ARepeatedCallAtOneTimeRepeatsTheStepFromItsStart) {
+    const std::vector<float> parameters{2000, 1e9f, 8e8f, 1e-4f, 1e-9f};
+    struct Case {
+        std::vector<float> before;  // an earlier call of the step at 4200 s
+        std::vector<float> last;    // the step's last call
+    };
+    const Case cases[] = {{{390, 5, 4200, 290}, {390, 5, 4200, 290}},  // part of the need paid twice over
+                          {{390, 0, 4200, 290}, {390, 5, 4200, 290}},  // no flow first: the stop's clock
+                          {{390, 5, 4200, 290}, {390, 0, 4200, 290}},  // flow first, then none
+                          {{500, 9, 4200, 290}, {390, 2, 4200, 290}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.before) + " then " + ::testing::PrintToString(c.last));
+        auto once = pp_test::instance("pp0018", parameters);
+        auto often = pp_test::instance("pp0018", parameters);
+        for (auto* b : {&once, &often}) {
+            ASSERT_EQ(b->init(), 0);
+            b->step({390, 5, 600, 290});
+            b->step({390, 0, 3600, 290});
+        }
+        often.step(c.before);
+        EXPECT_EQ(often.step(c.last), once.step(c.last));
+        EXPECT_EQ(often.RP, once.RP);
+        for (const float time : {4800.0f, 5400.0f, 6000.0f})
+            EXPECT_EQ(often.step({390, 5, time, 290}), once.step({390, 5, time, 290})) << time;
     }
-    // The first call at 4200 s pays part of the need; the repeat starts again from the
-    // need before it. A repeat has no time step of its own, so its flow brings nothing.
-    often.step({390, 5, 4200, 290});
-    EXPECT_LT(often.RP[2], once.RP[2]);
-    EXPECT_EQ(often.step({390, 5, 4200, 290})[1], 0.0f);
-    EXPECT_EQ(often.RP[2], once.RP[2]);
-    EXPECT_EQ(often.RP[3], once.RP[2]);
 }
 
 TEST(EvaporationBlock, EnthalpyOfEvaporationUpToTheCriticalPressure) {

@@ -44,7 +44,7 @@ const Row kPublished[] = {
     {"pp0015", "HXCH", "1 6 6 6 11 0 0 14 14 0 0 3"},  // IP 10 counts unsettled steps
     {"pp0016", "STURB", "1 3 3 5 10 0 0 4 4 0 0 3"},
     {"pp0017", "PCNTRL", "1 3 3 1 10 0 0 5 5 0 0 4"},
-    {"pp0018", "PCSSTU", "1 4 4 2 10 4 0 5 5 0 0 3"},
+    {"pp0018", "PCSSTU", "1 4 4 2 10 6 0 5 5 0 0 3"},
 };
 
 // Parameters and inputs a block computes with, for the calls that must change nothing.

@@ -20,19 +20,26 @@ struct LibraryRun {
     std::vector<std::vector<double>> rows;
 };
 
-LibraryRun runWithLibraries(const std::string& model) {
-    vireo_test::ModelRunOptions o;
-    o.env = {{"VIREO_HOME", vireo_test::buildDir() + "/lib"}};
-    LibraryRun r{vireo_test::runModel(model, {}, {}, "m.vireo", o), {}};
-    std::istringstream out(vireo_test::readFile(r.run.dir + "/out.csv"));
+// The rows of a CSV file with a header row, as numbers.
+std::vector<std::vector<double>> rowsOf(const std::string& path) {
+    std::vector<std::vector<double>> rows;
+    std::istringstream out(vireo_test::readFile(path));
     std::string line;
     std::getline(out, line);
     while (std::getline(out, line)) {
         std::vector<double> v;
         std::istringstream fields(line);
         for (std::string f; std::getline(fields, f, ',');) v.push_back(std::stod(f));
-        r.rows.push_back(v);
+        rows.push_back(v);
     }
+    return rows;
+}
+
+LibraryRun runWithLibraries(const std::string& model) {
+    vireo_test::ModelRunOptions o;
+    o.env = {{"VIREO_HOME", vireo_test::buildDir() + "/lib"}};
+    LibraryRun r{vireo_test::runModel(model, {}, {}, "m.vireo", o), {}};
+    r.rows = rowsOf(r.run.dir + "/out.csv");
     return r;
 }
 
@@ -155,16 +162,7 @@ TEST(LoopBody, EveryCommandOfDecctlReachesThePlantThroughItsOwnLoopTop) {
         if (k.name == std::string("switch A through its own top")) {
             // Rows: outdoor, supply, switch A. The supply is the outdoor air where the heat
             // recovery is off (the humidifier off passes it to float rounding).
-            std::istringstream out(vireo_test::readFile(run.dir + "/out.csv"));
-            std::string line;
-            std::getline(out, line);
-            std::vector<std::vector<double>> rows;
-            while (std::getline(out, line)) {
-                std::vector<double> v;
-                std::istringstream fields(line);
-                for (std::string f; std::getline(fields, f, ',');) v.push_back(std::stod(f));
-                rows.push_back(v);
-            }
+            const auto rows = rowsOf(run.dir + "/out.csv");
             ASSERT_EQ(rows.size(), 2u);
             EXPECT_EQ(rows[0][2], 0.0);
             EXPECT_NEAR(rows[0][1], 17.0, 1e-4);
@@ -172,4 +170,69 @@ TEST(LoopBody, EveryCommandOfDecctlReachesThePlantThroughItsOwnLoopTop) {
             EXPECT_LT(rows[1][1], 26.0);
         }
     }
+}
+
+// A block whose state moves on at every call (it says so at its initialisation) cannot
+// stand in a loop body: each pass would move it on again within the step. The run does
+// not start; the message names the block, the controller (the outermost, for nested
+// loops) and where the block stands. The same blocks run where no loop top leads to them.
+TEST(LoopBody, ABlockThatMovesOnAtEveryCallIsRefusedThere) {
+    const std::string head = "b 1 CALENDAR\np 1 2023 1 1 0 3 1\nb 9 CONST\np 9 40 1 10 0.3\n";
+    const std::string loop = "b 2 LOOPTOP 5.1\np 2 0\nb 5 LOOPCTL 4.1\np 5 0.0001 50\n";
+    const std::string nested = "b 2 LOOPTOP 8.1\np 2 0\nb 3 LOOPTOP 2.1 5.1\n"
+                               "b 7 HXC 2.1 5.1 9.2\np 7 0.5 0\nb 8 LOOPCTL 7.1\np 8 0.0001 20\n"
+                               "b 5 LOOPCTL 4.1\np 5 0.0001 20\n";
+    struct Case {
+        const char* name;
+        std::string model;
+        int refusedBlock;  // 0: the run goes through
+        int controller;
+    };
+    const Case cases[] = {
+        {"CTRHYS in the body", head + loop + "b 4 CTRHYS 2.1 9.1\np 4 20 5 0\n", 4, 5},
+        {"CTRL4DY in the body",
+         head + loop + "b 4 CTRL4DY 2.1 9.1 9.1 9.1 1.7 9.1 9.1 9.4 9.3 9.3 9.4 9.1\np 4 0.4 0 6 600 0 0 0 0 45 4186 10\n",
+         4, 5},
+        {"CSVOUT reading the loop top", head + loop + "b 4 HXC 2.1 9.1 9.2\np 4 0.5 0\nb 6 CSVOUT 2.1\np 6 'top.csv'\n",
+         6, 5},
+        {"CTRHYS in the inner body of nested loops", head + nested + "b 4 CTRHYS 3.1 9.1\np 4 20 5 0\n", 4, 8},
+        {"CTRHYS behind the loop", head + loop + "b 4 HXC 2.1 9.1 9.2\np 4 0.5 0\nb 6 CTRHYS 5.1 9.1\np 6 20 5 0\n", 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        vireo_test::ModelRunOptions o;
+        o.env = {{"VIREO_HOME", vireo_test::buildDir() + "/lib"}};
+        const auto run = vireo_test::runModel(k.model, {}, {}, "m.vireo", o);
+        if (k.refusedBlock == 0) {
+            EXPECT_EQ(withoutProgress(run), cleanRun()) << run.result.out;
+            continue;
+        }
+        // The run does not start (no 4051).
+        EXPECT_EQ(withoutProgress(run), (Codes{4001, 304800, 5312, 4007, 4004, 4999})) << run.result.out;
+        for (const auto& r : run.messages())
+            if (r.code() == 304800) {
+                EXPECT_EQ(r["i1"], std::to_string(k.refusedBlock));
+                EXPECT_EQ(r["i2"], std::to_string(k.controller));
+            }
+        EXPECT_EQ(run.result.exitStatus, 1);
+    }
+}
+
+// Each pass of a loop starts from the outputs its blocks had when the step began: a block
+// that leaves an output as it stood (DPTUBE's friction factor and loss coefficient without
+// flow) leaves the step before's, not a pass's. Here the loop top gives a flow at each
+// step's first pass and none at the others; one call per step without flow gives what the
+// loop must end with.
+TEST(LoopBody, APassStartsFromTheOutputsTheStepBeganWith) {
+    const std::string head = "b 1 CALENDAR\np 1 2023 1 1 0 3 1\nb 9 CONST\np 9 0 20 1\n";
+    const std::string tube = "p 4 0.2 10 0.1\nb 6 CSVOUT 4.1 4.2 4.3 4.4\np 6 'out.csv'\n";
+    vireo_test::ModelRunOptions o;
+    o.env = {{"VIREO_HOME", vireo_test::buildDir() + "/lib"}};
+    const auto looped = runWithLibraries(head + "b 2 LOOPTOP 5.1\np 2 500\nb 4 DPTUBE 2.1 9.2\n" + tube +
+                                         "b 7 HXC 9.1 4.1 9.3\np 7 0 0\nb 5 LOOPCTL 7.1\np 5 0 5\n");
+    const auto once = runWithLibraries(head + "b 4 DPTUBE 9.1 9.2\n" + tube);
+    EXPECT_EQ(withoutProgress(looped.run), cleanRun()) << looped.run.result.out;
+    EXPECT_EQ(withoutProgress(once.run), cleanRun()) << once.run.result.out;
+    ASSERT_EQ(looped.rows.size(), 3u);
+    EXPECT_EQ(looped.rows, once.rows);
 }

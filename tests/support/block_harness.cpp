@@ -102,7 +102,8 @@ BlockInstance::BlockInstance(BlockFunction f, const Identity& identity, const Pl
       identity_(identity),
       inputs_(placement.inputs),
       opMode_(placement.opMode),
-      number_(placement.number) {
+      number_(placement.number),
+      parametersGiven_(static_cast<int>(placement.parameters.size())) {
     const Identity& id = identity_;
     const std::string who = id.nameList.empty() ? std::string("block") : id.nameList;
     if (id.outputCount() < 0 || id.ipSize() < kProtocolSlots || id.rpSize() < 0 || id.dpSize() < 0 ||
@@ -169,6 +170,35 @@ void BlockInstance::call(int callMode) {
 
 int BlockInstance::init() {
     call(kInit);
+    return IP[kStatus];
+}
+
+int BlockInstance::init(Counts& counts) {
+    // Written here on their own, as the other slots are: 0x100 announces the first two,
+    // 0x200 the third (the outputs not given), 0x400 the fourth.
+    constexpr int kCountSlots = 0x100, kNotGivenSlot = 0x200, kPassesSlot = 0x400, kSlots = 4;
+    checkSizes();
+    std::vector<int> ip(IP);
+    ip.resize(IP.size() + kSlots);
+    ip[kStatus] = 0;
+    ip[kCallMode] = kInit;
+    ip[kOpMode] = opMode_;
+    ip[kBlockNumber] = number_;
+    ip[kInputCount] = inputs_;
+    ip[kParameterState] |= kCountSlots | kNotGivenSlot | kPassesSlot;
+    const std::size_t own = IP.size();
+    ip[own] = parametersGiven_;
+    ip[own + 1] = -1;
+    ip[own + 2] = 0;
+    ip[own + 3] = 0;
+    if (function_ != nullptr) {
+        Arrays a = arrays();
+        function_(a.IN, a.OUT, ip.data(), a.RP, a.DP, a.BP, a.SP);
+    }
+    ip[kParameterState] &= ~(kCountSlots | kNotGivenSlot | kPassesSlot);
+    std::copy_n(ip.begin(), own, IP.begin());
+    counts.outputsInUse = ip[own + 1];
+    counts.advancesPerCall = ip[own + 3] == 1;
     return IP[kStatus];
 }
 

@@ -91,6 +91,14 @@ public:
     // before steps and last calls (a last call in a run comes from the run loop).
     void call(int callMode);
     int init();                                                        // returns status
+    // The initialisation call with the slots that the engine adds after the block's own
+    // IP and announces in the parameter slot (for the outputs in use, and whether a call
+    // at the same model time moves the block's state on); returns the status.
+    struct Counts {
+        int outputsInUse = -1;
+        bool advancesPerCall = false;
+    };
+    int init(Counts& counts);
     const std::vector<float>& step();                                  // with IN as it stands; returns OUT
     const std::vector<float>& step(const std::vector<float>& inputs);  // copies inputs into IN first
     void last();
@@ -133,6 +141,7 @@ private:
     int inputs_;
     int opMode_;
     int number_;
+    int parametersGiven_;
 };
 
 }  // namespace vireo_test

@@ -65,6 +65,12 @@
 // the count (209612). The count and the inputs warned of are kept in the parameter slot's
 // higher bits.
 //
+// A routine whose state moves on at every call, so that a call again at the same model
+// time does not repeat the step from its start (a switch with hysteresis, a run-time
+// clock, a value drawn, a row written), says so with `static constexpr bool
+// kAdvancesPerCall = true;`: the frame tells the engine at initialisation, and the
+// engine refuses the block in a loop body, whose passes call it again within the step.
+//
 // A routine that takes its parameters in another convention than the routine it hands
 // them to rewrites them once, at initialisation, in `static void rewrite(View& b)`: the
 // frame calls it before the check, so that the parameters are checked as they are used.
@@ -136,6 +142,10 @@ struct TiesHook {
 struct AtInitHook {
     template <class Routine>
     static constexpr bool in = requires { Routine::kTakesParametersAtInit; };
+};
+struct PerCallHook {
+    template <class Routine>
+    static constexpr bool in = requires { Routine::kAdvancesPerCall; };
 };
 // The routine whose hook a block has: its own, or a wrapper's wrapped routine's, as
 // ParamsOf finds the table.
@@ -297,6 +307,8 @@ template <class Routine, const BlockIdentity& Id>
     } else {
         try {
             if (callMode == mode::kInit) {
+                if constexpr (!std::is_void_v<typename HookOf<Routine, PerCallHook>::type>)
+                    if (HookOf<Routine, PerCallHook>::type::kAdvancesPerCall) view.setAdvancesPerCall();
                 if constexpr (requires { Routine::rewrite(view); }) Routine::rewrite(view);
                 bool held = true;
                 if constexpr (kTable) held = parametersHold(view, formParams<Params>(view.opMode()), hooks);

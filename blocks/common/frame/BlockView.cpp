@@ -61,6 +61,11 @@ void BlockView::setOutputsNotGiven(std::uint32_t outputs) {
     slots[protocol::counts::kOutputsNotGiven] = static_cast<int>(outputs);
 }
 
+void BlockView::setAdvancesPerCall() {
+    if ((a_.IP[protocol::ipSlot::kParameterState] & protocol::parameterState::kPassesSlot) == 0) return;
+    if (int* slots = countSlots(a_, id_)) slots[protocol::counts::kAdvancesPerCall] = 1;
+}
+
 bool BlockView::check(std::span<const Rule> rules) {
     bool passed = true;
     for (const Rule& r : rules) passed = check(r, par(r.parameter)) && passed;

@@ -133,6 +133,10 @@ public:
     // bit i for out(i), among the first 32; the engine refuses a model that reads one.
     // Said where the caller makes the slot for it; an older caller runs as before.
     void setOutputsNotGiven(std::uint32_t outputs);
+    // At initialisation, for a block that cannot stand in a loop body: a call at the same
+    // model time moves its state on instead of repeating the step from its start. The
+    // frame says it for every routine that declares `kAdvancesPerCall`.
+    void setAdvancesPerCall();
 
     // Messages. report: counted, the status keeps the most severe code of the call (an
     // error at initialisation keeps the run from starting). show: shown, not counted.

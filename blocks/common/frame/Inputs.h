@@ -186,7 +186,8 @@ constexpr InputRule pressure(int k, const char* name, const char* unit = "Pa") {
 // bits: which inputs' rules have been warned of (one bit each for the first seven rules of
 // a table, one for the rest), and how many values broke them since the last call reported.
 // Bit 8 is the engine's (protocol::parameterState::kCounts, for the initialisation call):
-// the warned bits go round it.
+// the warned bits go round it. The engine's other announcements of that call (bits 9 and
+// 10) may share bits with rules warned of, which are neither read nor written then.
 namespace inputState {
 inline constexpr int kWarnedRules = 8;
 // Rule j's bit: 1 << (3 + j) for the first five, 1 << (4 + j) for the next two, and bit 11

@@ -584,6 +584,8 @@ struct geng_block {  // GENG
                                                  rows::yearFactor, rows::lag1, rows::lag2, rows::seed};
     };
     using View = block::View<table::em0015, P>;
+    // A month is drawn at its first call, from that call's monthly inputs, and kept.
+    static constexpr bool kAdvancesPerCall = true;
     static bool checksHold(View& b);
     static bool tiesHold(View& b);
     static void init(View& b);
@@ -604,6 +606,8 @@ struct gengd_block {  // GENGD
             rows::lag2, rows::seed};
     };
     using View = block::View<table::em0016, P>;
+    // A month is drawn at its first call, from that call's monthly inputs, and kept.
+    static constexpr bool kAdvancesPerCall = true;
     static bool checksHold(View& b);
     static bool tiesHold(View& b);
     static void init(View& b);
@@ -622,6 +626,8 @@ struct gengh_block {  // GENGH
         static constexpr block::Param table[] = {rows::latitude, rows::longitude, rows::timeZone, rows::seed};
     };
     using View = block::View<table::em0017, P>;
+    // A day is drawn at its first call, from that call's daily mean, and kept.
+    static constexpr bool kAdvancesPerCall = true;
     static bool checksHold(View& b);
     static void init(View& b);
     static void step(View& b);
@@ -652,6 +658,8 @@ struct gengt_block {  // GENGT
         };
     };
     using View = block::View<table::em0022, P>;
+    // A month is drawn at its first call, from that call's monthly inputs, and kept.
+    static constexpr bool kAdvancesPerCall = true;
     static bool checksHold(View& b);
     static bool tiesHold(View& b);
     static void init(View& b);

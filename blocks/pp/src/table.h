@@ -29,7 +29,7 @@
     X(pp0015, "HXCH", 1, 6, 6, 6, 11, 0, 0, 14, 14, 0, 0, standard, hxch_block)         \
     X(pp0016, "STURB", 1, 3, 3, 5, 10, 0, 0, 4, 4, 0, 0, standard, sturb_block)         \
     X(pp0017, "PCNTRL", 1, 3, 3, 1, 10, 0, 0, 5, 5, 0, 0, loop, pcntrl_block)           \
-    X(pp0018, "PCSSTU", 1, 4, 4, 2, 10, 4, 0, 5, 5, 0, 0, standard, pcsstu_block)
+    X(pp0018, "PCSSTU", 1, 4, 4, 2, 10, 6, 0, 5, 5, 0, 0, standard, pcsstu_block)
 
 namespace vireo::pp::table {
 

@@ -335,6 +335,8 @@ struct ctrhys_block {  // CTRHYS
         };
     };
     using View = block::View<table::st0036, P>;
+    // Its switch and lock move at every call, a repeated one too.
+    static constexpr bool kAdvancesPerCall = true;
     static void init(View& b);
     static void step(View& b);
 };
@@ -371,6 +373,8 @@ struct ctrl4dy_block {  // CTRL4DY
         };
     };
     using View = block::View<table::st0039, P>;
+    // Its pumps switch and its run-time clock starts at every call, a repeated one too.
+    static constexpr bool kAdvancesPerCall = true;
     static void init(View& b);
     static void step(View& b);
 };
@@ -406,6 +410,8 @@ struct ctrlda_block {  // CTRLDA
         };
     };
     using View = block::View<table::st0040, P>;
+    // Its chiller and circuits switch at every call, a repeated one too.
+    static constexpr bool kAdvancesPerCall = true;
     static bool tiesHold(View& b);
     static void init(View& b);
     static void step(View& b);
@@ -794,6 +800,9 @@ struct scaircd_block {  // SCAIRCD
                                                    block::above(0), code::badCapacity})}});
     };
     using View = block::View<table::st0029, P>;
+    // A call at the time of the one before keeps that call's step and ignores its own
+    // inputs: the first pass of a loop would decide the step.
+    static constexpr bool kAdvancesPerCall = true;
     static bool checksHold(View& b);
     static bool tiesHold(View& b);
     static void init(View& b);
@@ -948,6 +957,8 @@ struct pvtcool_block {  // PVTCOOL
         };
     };
     using View = block::View<table::st0044, P>;
+    // Every call advances the collector by its own time step, a repeated one too.
+    static constexpr bool kAdvancesPerCall = true;
     static bool tiesHold(View& b);
     static void init(View& b);
     static void takeChange(View& b);

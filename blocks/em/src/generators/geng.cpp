@@ -63,7 +63,8 @@
 // whole hour draws a warning, and hour 23.5, rounded to 24, stops the run. A month outside
 // 1 to 12, a day outside its month, an hour outside 0 to 23 and a monthly mean or date that
 // is no number stop the run. The daily indices and the monthly clearness index of 0.82 or
-// more are treated as by GENGD (method 0).
+// more are treated as by GENGD (method 0). A month is drawn at its first step from that
+// step's monthly mean and kept, so the block may not stand in a loop body (304800).
 //#end
 #include "blocks.h"
 

@@ -57,7 +57,9 @@
 // counted warning, and the run goes on. A month without extraterrestrial irradiance
 // (polar night) gives 0 by either method. A month outside 1 to 12, a day outside its month
 // and a monthly mean or date that is no number stop the run. A parameter changed during
-// the run, the method included, counts for the months generated after it.
+// the run, the method included, counts for the months generated after it. A month is
+// drawn at its first step from that step's inputs and kept, so the block may not stand
+// in a loop body (304800).
 //#end
 #include "blocks.h"
 

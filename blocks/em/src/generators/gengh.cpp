@@ -41,7 +41,9 @@
 // GENG, and so does an hour input that is no whole hour. A month outside 1 to 12, a day
 // outside its month, an hour outside 0 to 23 and a daily mean or date that is no number
 // stop the run. A daily mean below 0 is generated as the dullest day (clearness index 0.03)
-// with a warning; later such days are counted and reported at the end of the run.
+// with a warning; later such days are counted and reported at the end of the run. A day
+// is drawn at its first step from that step's daily mean and kept, so the block may not
+// stand in a loop body (304800).
 //#end
 #include "blocks.h"
 

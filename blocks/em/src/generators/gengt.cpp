@@ -76,7 +76,8 @@
 // too low.
 // Each GENGT block keeps its own months. The hour and the minute inputs work as with GENG.
 // A month outside 1 to 12, a day outside its month, an hour outside 0 to 23 and a monthly
-// input or date that is no number stop the run.
+// input or date that is no number stop the run. A month is drawn at its first step from
+// that step's inputs and kept, so the block may not stand in a loop body (304800).
 //#end
 #include "blocks.h"
 

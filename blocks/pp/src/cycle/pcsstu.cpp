@@ -31,8 +31,9 @@
 // With flow, the heat the flow brings, flow times p1 times the supply less the return
 // temperature over the time step, pays off what is still needed; no flow passes until
 // it is paid, and in the step that pays it the part of the flow not needed passes. A
-// repeated call at the same model time starts again from the need at the start of the
-// step. On the first step nothing is needed yet.
+// repeated call at the same model time repeats the step from its start with its own
+// inputs: from the need and the time of the last flow at the step's start, over the
+// step's length. On the first step nothing is needed yet.
 //#end
 #include "blocks.h"
 
@@ -41,20 +42,28 @@
 namespace vireo::pp {
 
 void pcsstu_block::step(View& b) {
-    auto state = b.rp<0, 4>();
+    auto state = b.rp<0, 6>();
     float& lastCall = state[0];
     float& lastFlow = state[1];
     float& needed = state[2];
     float& neededAtStepStart = state[3];
+    float& stepLength = state[4];
+    float& lastFlowAtStepStart = state[5];
     const float supply = b.in(0), flow = b.in(1), time = b.in(2), back = b.in(3);
 
-    const float ts = time - lastCall;
+    // A loop's passes and an iteration call the block again at the same time: each call
+    // must give what the step gives on its inputs, not what is left after the call before.
+    float ts = time - lastCall;
     float e;
     if (ts == 0.0f) {
+        ts = stepLength;
         e = neededAtStepStart;
+        lastFlow = lastFlowAtStepStart;
     } else {
+        stepLength = ts;
         e = needed;
         neededAtStepStart = needed;
+        lastFlowAtStepStart = lastFlow;
     }
     const float off = ts + (time - lastFlow);
     float released;

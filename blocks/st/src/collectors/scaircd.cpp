@@ -76,8 +76,9 @@
 // The first call only takes its time and gives the ambient temperature on all outputs;
 // the next one starts every segment at the ambient temperature. A call within 0.001 s of
 // the one before, or at an earlier time, gives the outputs of the last step that moved
-// on and changes no temperature. A step with an input that is not a finite number or a
-// pressure not above 0 changes nothing and is warned about.
+// on and changes no temperature: in a loop body its first pass would decide the step,
+// so it may not stand there (304800). A step with an input that is not a finite number
+// or a pressure not above 0 changes nothing and is warned about.
 //#end
 #include "blocks.h"
 #include "Stepping.h"

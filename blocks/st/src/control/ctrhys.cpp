@@ -24,7 +24,8 @@
 // The switch goes on when $x$ reaches $x_{max}$ and off when it falls below $x_{max} -
 // \Delta x$. It locks when $x_{cr}$ falls to $x_{cr,min}$ and unlocks when $x_{cr}$ rises
 // to $x_{cr,min} + \Delta x$; while locked it is off. Every call switches, a repeated one
-// too. An input that is not a number changes nothing.
+// too, so the block may not stand in a loop body (304800). An input that is not a number
+// changes nothing.
 //#end
 #include "blocks.h"
 

@@ -67,7 +67,8 @@
 // auxiliary heat the rest; a store no warmer than the heating return gives nothing. Every
 // call switches, a repeated one too; each block keeps its own run-time clock. An input
 // that is not a number switches nothing and leaves the outputs that depend on it as
-// they were.
+// they were. The block may not stand in a loop body (304800), whose passes would switch
+// it again within the step.
 //#end
 #include "blocks.h"
 

@@ -63,7 +63,8 @@
 // the evaporator outlet below its lowest temperature. An evaporator outlet equal to the
 // cold store's top, as where the evaporator feeds the store's top, keeps the chiller as
 // it is: stopping there, the start rule took it on again at the next call. Every call
-// switches, a repeated one too. An input that is not a number switches nothing.
+// switches, a repeated one too, so the block may not stand in a loop body (304800). An
+// input that is not a number switches nothing.
 //#end
 #include "blocks.h"
 

@@ -130,7 +130,7 @@
 // All temperatures start at 20 $^\circ$C. The block reads inputs 1 to 14; fewer connected
 // inputs are an error at initialisation. A step with an input that is not a finite
 // number, or whose results are not, changes neither state nor outputs and is warned
-// about.
+// about. Every call advances the collector, so it may not stand in a loop body (304800).
 //#end
 #include "blocks.h"
 
