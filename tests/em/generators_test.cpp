@@ -1125,14 +1125,22 @@ TEST(Generators, MonthlyMeansFromPoleToPole) {
     // here) is duller than the index, the month is that. No day leaves 0..its clearest, a
     // day or month without sun is 0 without a word, and no run is stopped. Tolerance: the
     // chain's 0.005, and 1e-4 for the ratio of single-precision sums. Months that an attempt
-    // meets are untouched by the scaling, to the bit: the middle index's years, which miss
-    // no month, hash as the generator makes them on the sun of the hours' middles.
+    // meets are untouched by the scaling, to the bit: the middle index's years hash as the
+    // generator makes them on the sun of the hours' middles.
+    // The middle index, 0.475, lies inside one matrix's class (0.45 to 0.5): at a class's
+    // bound the month's index, a quotient of sums, falls on either side by its last digit,
+    // and with it the matrix and every later draw. Within its reach the chain misses too, by
+    // chance, where the month's sun falls on a day or two (at 85 S it sets on 2 April, and
+    // that month's index is the first day's draw): over 1000 seeds 11 % of such Aprils, and
+    // 0.26 months a year over these latitudes, miss in all 100 attempts, the closest at most
+    // 0.02 from the index. So the middle index warns in few months, each scaled from an
+    // attempt within 0.04 of it.
     constexpr std::uint64_t kMiddleYears[std::size(latitudes)] = {
-        0xb308de6932b421b7, 0x5dd62e1a1d02f790, 0xdc814fc037da57cb, 0x5681c6c75c541026, 0x4a9737464aa62a08,
-        0x38a1822fe4ded07e, 0x1a26f4a5e0a9646f, 0xfc305c586eb0f3f9, 0xc853580eba654b13, 0x6d9318d774946708,
-        0x29926863191aff50, 0xd69c46c82c906878, 0x500121f9cf60707a};
+        0x2b5523760389bbab, 0x7b6bacdf5a6ff16a, 0xdf59666546fac3bb, 0x803d5a0910f7a9a4, 0x7e4a1bc6d05d16c0,
+        0x09f9776c676a291f, 0x08ffb9feb88b46aa, 0x7fe38e1970880a3e, 0x8c37d68e8b28000e, 0x7ea86c67d48771ce,
+        0xdaa13f5cb3a102e7, 0xf1df5afb8a1d8c12, 0x05e9f9ac8efaeedd};
     int warned[4] = {};
-    const float indices[4] = {0.12f, 0.15f, 0.5f, 0.8f};
+    const float indices[4] = {0.12f, 0.15f, 0.475f, 0.8f};
     for (std::size_t row = 0; row < std::size(latitudes); ++row) {
         const Site site{latitudes[row], 0, 0};
         const bool east = row % 2 == 1;
@@ -1182,17 +1190,18 @@ TEST(Generators, MonthlyMeansFromPoleToPole) {
                 const auto& said = msgs.records.back();
                 EXPECT_EQ(said["s0"], "2023-" + std::string(m < 10 ? "0" : "") + std::to_string(m));
                 EXPECT_GT(std::fabs(std::stod(said["r1"]) - kt), 0.005);
+                if (i == 2) EXPECT_LT(std::fabs(std::stod(said["r1"]) - kt), 0.04);
                 EXPECT_NEAR(std::stod(said["r2"]), index, 1e-4);
                 // Scaled onto the index, or every day at its clearest.
                 EXPECT_NEAR(index, reach, 1e-4);
             }
-            if (kt == 0.5f) {
+            if (i == 2) {
                 EXPECT_EQ(year, kMiddleYears[row]) << site.latitude << std::hex << " 0x" << year;
             }
         }
     }
-    // Indices beyond the chain's reach warn in most months; the middle one never.
-    EXPECT_EQ(warned[2], 0);
+    // Indices beyond the chain's reach warn in most months; the middle one in few.
+    EXPECT_LE(warned[2], 3);
     for (int i : {0, 1, 3}) EXPECT_GT(warned[i], 0) << indices[i];
 }
 
