@@ -1136,9 +1136,9 @@ TEST(Generators, MonthlyMeansFromPoleToPole) {
     // 0.02 from the index. So the middle index warns in few months, each scaled from an
     // attempt within 0.04 of it.
     constexpr std::uint64_t kMiddleYears[std::size(latitudes)] = {
-        0x2b5523760389bbab, 0x7b6bacdf5a6ff16a, 0xdf59666546fac3bb, 0x803d5a0910f7a9a4, 0x7e4a1bc6d05d16c0,
-        0x09f9776c676a291f, 0x08ffb9feb88b46aa, 0x7fe38e1970880a3e, 0x8c37d68e8b28000e, 0x7ea86c67d48771ce,
-        0xdaa13f5cb3a102e7, 0xf1df5afb8a1d8c12, 0x05e9f9ac8efaeedd};
+        0x5dc4926bf930fed9, 0x8d46889d98d17bf8, 0x2563d1aa7a2bd175, 0x019ed02d244a50e7, 0x99b92311519ca61b,
+        0x0995353dae7ad457, 0x44dfcd06aacfefdb, 0xb16529d342a56dfc, 0x38b6c38f66c9a98c, 0xf4849211a01f7c90,
+        0x56c0928666d68f2d, 0xbaccc56182929c42, 0x86862375a2ab5c78};
     int warned[4] = {};
     const float indices[4] = {0.12f, 0.15f, 0.475f, 0.8f};
     for (std::size_t row = 0; row < std::size(latitudes); ++row) {
