@@ -729,6 +729,54 @@ TEST(Temperature, GengtYearMeetsItsMonthlyMeans) {
     EXPECT_EQ(codes, std::vector<int>{});
 }
 
+TEST(Temperature, AMonthBrighterThanItsSkyKeepsAPlausibleCourse) {
+    // At 70 N Munich's irradiance is more than the sky gives from October to March (35 W/m2
+    // in January under an extraterrestrial mean of 1 W/m2, an index of 33): GENG limits such
+    // months to 0.81 (205462), and the temperatures follow the irradiance so generated, not
+    // the index asked for, whose amplitude swung January's hours by 270 K, and by 32 K with a
+    // tenth of the irradiance. Each such month meets its mean within GENGT's tolerance (0.1 K,
+    // 1e-4 for single precision) and every hour lies within 25 K of it, which months within
+    // the limit reach at 55 to 80 degrees too (up to 23 K over eight seeds). GENGT2, given
+    // the tenth, the same; no run stops.
+    for (const char* routine : {"em0022", "em0122"}) {
+        const float share = routine == std::string("em0022") ? 1.0f : 0.1f;
+        SCOPED_TRACE(testing::Message() << routine << ", irradiance times " << share);
+        const bool east = routine == std::string("em0122");
+        const Site site{70, -11.6f, 23};
+        BlockInstance b(em(routine), {.inputs = 11,
+                                      .parameters = {site.latitude, east ? 11.6f : site.longitude,
+                                                     east ? 1.0f : site.zone, 1, 0, 0.3f, 0.1f, 5}});
+        std::vector<std::vector<float>> year;
+        bool stopped = false;
+        vireo_test::messagesOf([&] {
+            ASSERT_EQ(b.init(), 0);
+            year = hours(b, [&](int m, int d, int h) {
+                auto in = gengtInputs(m, d, h, 11);
+                in[0] *= share;
+                stopped |= b.IP[1] == 2;
+                return in;
+            });
+            stopped |= b.IP[1] == 2;
+        });
+        EXPECT_FALSE(stopped);
+        const auto g0m = monthlyG0(site, 2023);
+        int bright = 0;
+        for (std::size_t m = 1, hour = 0; m <= 12; ++m) {
+            const std::size_t n = 24 * std::size_t(kDays2023[m - 1]);
+            double sum = 0, farthest = 0;
+            for (std::size_t k = 0; k < n; ++k, ++hour) {
+                sum += year[hour][1];
+                farthest = std::max(farthest, std::fabs(double(year[hour][1]) - kMean[m - 1]));
+            }
+            if (!(g0m[m - 1] > 0 && kGlobal[m - 1] * share / g0m[m - 1] >= 0.82)) continue;
+            ++bright;
+            EXPECT_NEAR(sum / double(n), kMean[m - 1], 0.1 + 1e-4) << "month " << m;
+            EXPECT_LE(farthest, 25.0) << "month " << m;
+        }
+        EXPECT_EQ(bright, share == 1.0f ? 5 : 1);
+    }
+}
+
 TEST(Temperature, MonthlyHumidityIsMetWhereverItCanBe) {
     // A month's relative humidity meets its mean within GENGT's 1 % wherever hours of 0 to 1
     // can meet it, from below as from above, every hour within 0 to 1: from pole to pole, in
