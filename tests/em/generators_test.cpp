@@ -729,6 +729,54 @@ TEST(Temperature, GengtYearMeetsItsMonthlyMeans) {
     EXPECT_EQ(codes, std::vector<int>{});
 }
 
+TEST(Temperature, AMonthBrighterThanItsSkyKeepsAPlausibleCourse) {
+    // At 70 N Munich's irradiance is more than the sky gives from October to March (35 W/m2
+    // in January under an extraterrestrial mean of 1 W/m2, an index of 33): GENG limits such
+    // months to 0.81 (205462), and the temperatures follow the irradiance so generated, not
+    // the index asked for, whose amplitude swung January's hours by 270 K, and by 32 K with a
+    // tenth of the irradiance. Each such month meets its mean within GENGT's tolerance (0.1 K,
+    // 1e-4 for single precision) and every hour lies within 25 K of it, which months within
+    // the limit reach at 55 to 80 degrees too (up to 23 K over eight seeds). GENGT2, given
+    // the tenth, the same; no run stops.
+    for (const char* routine : {"em0022", "em0122"}) {
+        const float share = routine == std::string("em0022") ? 1.0f : 0.1f;
+        SCOPED_TRACE(testing::Message() << routine << ", irradiance times " << share);
+        const bool east = routine == std::string("em0122");
+        const Site site{70, -11.6f, 23};
+        BlockInstance b(em(routine), {.inputs = 11,
+                                      .parameters = {site.latitude, east ? 11.6f : site.longitude,
+                                                     east ? 1.0f : site.zone, 1, 0, 0.3f, 0.1f, 5}});
+        std::vector<std::vector<float>> year;
+        bool stopped = false;
+        vireo_test::messagesOf([&] {
+            ASSERT_EQ(b.init(), 0);
+            year = hours(b, [&](int m, int d, int h) {
+                auto in = gengtInputs(m, d, h, 11);
+                in[0] *= share;
+                stopped |= b.IP[1] == 2;
+                return in;
+            });
+            stopped |= b.IP[1] == 2;
+        });
+        EXPECT_FALSE(stopped);
+        const auto g0m = monthlyG0(site, 2023);
+        int bright = 0;
+        for (std::size_t m = 1, hour = 0; m <= 12; ++m) {
+            const std::size_t n = 24 * std::size_t(kDays2023[m - 1]);
+            double sum = 0, farthest = 0;
+            for (std::size_t k = 0; k < n; ++k, ++hour) {
+                sum += year[hour][1];
+                farthest = std::max(farthest, std::fabs(double(year[hour][1]) - kMean[m - 1]));
+            }
+            if (!(g0m[m - 1] > 0 && kGlobal[m - 1] * share / g0m[m - 1] >= 0.82)) continue;
+            ++bright;
+            EXPECT_NEAR(sum / double(n), kMean[m - 1], 0.1 + 1e-4) << "month " << m;
+            EXPECT_LE(farthest, 25.0) << "month " << m;
+        }
+        EXPECT_EQ(bright, share == 1.0f ? 5 : 1);
+    }
+}
+
 TEST(Temperature, MonthlyHumidityIsMetWhereverItCanBe) {
     // A month's relative humidity meets its mean within GENGT's 1 % wherever hours of 0 to 1
     // can meet it, from below as from above, every hour within 0 to 1: from pole to pole, in
@@ -1125,14 +1173,22 @@ TEST(Generators, MonthlyMeansFromPoleToPole) {
     // here) is duller than the index, the month is that. No day leaves 0..its clearest, a
     // day or month without sun is 0 without a word, and no run is stopped. Tolerance: the
     // chain's 0.005, and 1e-4 for the ratio of single-precision sums. Months that an attempt
-    // meets are untouched by the scaling, to the bit: the middle index's years, which miss
-    // no month, hash as the generator makes them on the sun of the hours' middles.
+    // meets are untouched by the scaling, to the bit: the middle index's years hash as the
+    // generator makes them on the sun of the hours' middles.
+    // The middle index, 0.475, lies inside one matrix's class (0.45 to 0.5): at a class's
+    // bound the month's index, a quotient of sums, falls on either side by its last digit,
+    // and with it the matrix and every later draw. Within its reach the chain misses too, by
+    // chance, where the month's sun falls on a day or two (at 85 S it sets on 2 April, and
+    // that month's index is the first day's draw): over 1000 seeds 11 % of such Aprils, and
+    // 0.26 months a year over these latitudes, miss in all 100 attempts, the closest at most
+    // 0.02 from the index. So the middle index warns in few months, each scaled from an
+    // attempt within 0.04 of it.
     constexpr std::uint64_t kMiddleYears[std::size(latitudes)] = {
-        0xb308de6932b421b7, 0x5dd62e1a1d02f790, 0xdc814fc037da57cb, 0x5681c6c75c541026, 0x4a9737464aa62a08,
-        0x38a1822fe4ded07e, 0x1a26f4a5e0a9646f, 0xfc305c586eb0f3f9, 0xc853580eba654b13, 0x6d9318d774946708,
-        0x29926863191aff50, 0xd69c46c82c906878, 0x500121f9cf60707a};
+        0x5dc4926bf930fed9, 0x8d46889d98d17bf8, 0x2563d1aa7a2bd175, 0x019ed02d244a50e7, 0x99b92311519ca61b,
+        0x0995353dae7ad457, 0x44dfcd06aacfefdb, 0xb16529d342a56dfc, 0x38b6c38f66c9a98c, 0xf4849211a01f7c90,
+        0x56c0928666d68f2d, 0xbaccc56182929c42, 0x86862375a2ab5c78};
     int warned[4] = {};
-    const float indices[4] = {0.12f, 0.15f, 0.5f, 0.8f};
+    const float indices[4] = {0.12f, 0.15f, 0.475f, 0.8f};
     for (std::size_t row = 0; row < std::size(latitudes); ++row) {
         const Site site{latitudes[row], 0, 0};
         const bool east = row % 2 == 1;
@@ -1182,17 +1238,18 @@ TEST(Generators, MonthlyMeansFromPoleToPole) {
                 const auto& said = msgs.records.back();
                 EXPECT_EQ(said["s0"], "2023-" + std::string(m < 10 ? "0" : "") + std::to_string(m));
                 EXPECT_GT(std::fabs(std::stod(said["r1"]) - kt), 0.005);
+                if (i == 2) EXPECT_LT(std::fabs(std::stod(said["r1"]) - kt), 0.04);
                 EXPECT_NEAR(std::stod(said["r2"]), index, 1e-4);
                 // Scaled onto the index, or every day at its clearest.
                 EXPECT_NEAR(index, reach, 1e-4);
             }
-            if (kt == 0.5f) {
+            if (i == 2) {
                 EXPECT_EQ(year, kMiddleYears[row]) << site.latitude << std::hex << " 0x" << year;
             }
         }
     }
-    // Indices beyond the chain's reach warn in most months; the middle one never.
-    EXPECT_EQ(warned[2], 0);
+    // Indices beyond the chain's reach warn in most months; the middle one in few.
+    EXPECT_LE(warned[2], 3);
     for (int i : {0, 1, 3}) EXPECT_GT(warned[i], 0) << indices[i];
 }
 

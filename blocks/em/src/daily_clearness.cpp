@@ -215,10 +215,10 @@ DailyResult genktd(float ktm, float& sigma, float r1, float r2, std::span<float>
         std::fill(kt.begin(), kt.end(), 0.0f);
         return result;
     }
-    // No spread narrows the distribution below 0.82 when the mean itself reaches it.
-    if (ktm >= 0.82f) {
+    // No spread narrows the distribution below its upper end when the mean itself reaches it.
+    if (ktm >= kClearestDay) {
         result.limitedFrom = ktm;
-        ktm = 0.81f;
+        ktm = kLimitedMonth;
     }
     const DaysUnderSun under(sun, days, floor);
     if (!(sigma > 0.0f && sigma < FLT_MAX)) {
@@ -228,7 +228,7 @@ DailyResult genktd(float ktm, float& sigma, float r1, float r2, std::span<float>
         return result;
     }
     Shape shape(sigma / ktm);
-    while (shape.xm * ktm > 0.82f) {
+    while (shape.xm * ktm > kClearestDay) {
         sigma *= 0.99f;
         shape = Shape(sigma / ktm);
     }

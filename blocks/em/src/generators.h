@@ -120,11 +120,15 @@ float clearSkyLimit(float fromNoon, float z);
 // irradiance: where the sun comes or goes within the month, the days weigh unalike. Given
 // a floor, every day's index is at least that and the month is judged with the days so
 // held (the hourly generators take no day duller than kDullestDay).
+// The distribution's upper end: a month whose index reaches it has no spread left and is
+// drawn at kLimitedMonth instead, with a warning.
+inline constexpr float kClearestDay = 0.82f;
+inline constexpr float kLimitedMonth = 0.81f;
 struct DailyResult {
     float mean = 0.0f, sd = 0.0f;  // of the month kept
     bool met = true;               // false: the closest of the attempts allowed is kept
     int attempts = 0;
-    float limitedFrom = 0.0f;      // a monthly index of 0.82 or more, taken as 0.81
+    float limitedFrom = 0.0f;      // a monthly index of kClearestDay or more, taken as kLimitedMonth
     bool scaled = false;           // method 2: the closest attempt was scaled towards the index
     float closest = 0.0f;          // that attempt's mean before it was scaled
 };

@@ -54,22 +54,25 @@
 //#None
 //#Remarks
 // The irradiance is generated as by GENG; a month that GENG's rules cannot generate stops
-// the run. A month's temperatures are redrawn until their mean lies within the tolerance of
-// input 2 (with a year-to-year factor above 0, within a tolerance that grows with the annual
-// range). Where the days' changes of the mean barely spread (the published spread passes
-// through 0 near the poles and in hot, clear climates) no attempt may meet it: after the
-// attempts allowed the closest is moved onto the mean, by nothing at the month's first
-// hour and by the full offset from its second day on, with a warning. Each month
-// starts from the temperature at which the month generated before it ended and follows the
-// change from that month's mean. Fed from MTM, input 5 takes twelve times its annual mean
-// temperature and input 6 the warmest monthly mean less the coldest, not MTM's range of the
-// daily extremes. Where the sun does not rise or set on the month's reference day, the
-// night of the daily course is held to one to eleven hours; days and months without sun
-// take the month's course unstretched. The humidity follows from the dew point that the
-// month's mean humidity gives at 05:00 (Clausius and Clapeyron; the fit takes means of 0.3
-// to 0.95), rescaled to that mean: every hour of the month by one factor, none above 1,
-// until the month's mean lies within 1 % of it (hours that reach 1 are made up by the
-// others, as a cold month needs where the air is saturated over ice for hours).
+// the run. A monthly mean beyond what the month's sky gives (a clearness index of 0.82 or
+// more, generated at 0.81 with a warning) gives the temperatures the clearness of the
+// irradiance as generated, not of input 1. A month's temperatures are redrawn until their
+// mean lies within the tolerance of input 2 (with a year-to-year factor above 0, within a
+// tolerance that grows with the annual range). Where the days' changes of the mean barely
+// spread (the published spread passes through 0 near the poles and in hot, clear climates)
+// no attempt may meet it: after the attempts allowed the closest is moved onto the mean, by
+// nothing at the month's first hour and by the full offset from its second day on, with a
+// warning. Each month starts from the temperature at which the month generated before it
+// ended and follows the change from that month's mean. Fed from MTM, input 5 takes twelve
+// times its annual mean temperature and input 6 the warmest monthly mean less the coldest,
+// not MTM's range of the daily extremes. Where the sun does not rise or set on the month's
+// reference day, the night of the daily course is held to one to eleven hours; days and
+// months without sun take the month's course unstretched. The humidity follows from the dew
+// point that the month's mean humidity gives at 05:00 (Clausius and Clapeyron; the fit
+// takes means of 0.3 to 0.95), rescaled to that mean: every hour of the month by one
+// factor, none above 1, until the month's mean lies within 1 % of it (hours that reach 1
+// are made up by the others, as a cold month needs where the air is saturated over ice for
+// hours).
 // A meteorological service's monthly mean is over liquid water at every temperature: for a
 // month below 0 $^\circ$C give it times $p_w/p_i$ at the month's mean temperature (1.05 at
 // $-5$, 1.10 at $-10$, 1.22 at $-20$ $^\circ$C), or the month's vapour comes out that much
@@ -87,6 +90,7 @@
 #include "vireo_tools.h"
 
 #include <algorithm>
+#include <numeric>
 #include <tuple>
 
 namespace vireo::em {
@@ -126,22 +130,24 @@ struct State {
 
 // The month's clearness index and each day's over it, with the extraterrestrial
 // irradiance of the hours whose sun stands above the horizon; the ratio is 1 where a day
-// or the month has no sun.
+// or the month has no sun. A monthly mean beyond what the sky allows (an index of
+// kClearestDay or more, which the irradiance is limited from) gives the index of the
+// irradiance as generated: the temperature model's amplitude grows with the index, and
+// an index of 33 (35 W/m2 under the sun of January at 70 N) swung the hours by 270 K.
 float clearnessOfDays(const gen::MonthSun& sun, std::span<const float> generated, float monthlyMean,
                       std::span<float, gen::kMaxDays> ratio) {
     float monthG0 = 0.0f;
-    std::array<float, gen::kMaxDays> dayG0{};
+    std::array<float, gen::kMaxDays> dayG0{}, dayG{};
     for (int d = 0; d < sun.days; ++d) {
-        for (int h = 0; h < gen::kHours; ++h)
+        for (int h = 0; h < gen::kHours; ++h) {
             if (sun.risen[d][h]) dayG0[d] += sun.g0h[d][h];
+            dayG[d] += generated[static_cast<std::size_t>(gen::kHours * d + h)];
+        }
         monthG0 += dayG0[d];
     }
-    const float ktm = monthG0 > 0.0f ? monthlyMean / (monthG0 / static_cast<float>(gen::kHours * sun.days)) : 0.0f;
-    for (int d = 0; d < sun.days; ++d) {
-        float g = 0.0f;
-        for (int h = 0; h < gen::kHours; ++h) g += generated[static_cast<std::size_t>(gen::kHours * d + h)];
-        ratio[d] = dayG0[d] > 0.0f && ktm > 0.0f ? g / dayG0[d] / ktm : 1.0f;
-    }
+    float ktm = monthG0 > 0.0f ? monthlyMean / (monthG0 / static_cast<float>(gen::kHours * sun.days)) : 0.0f;
+    if (ktm >= gen::kClearestDay) ktm = std::accumulate(dayG.begin(), dayG.begin() + sun.days, 0.0f) / monthG0;
+    for (int d = 0; d < sun.days; ++d) ratio[d] = dayG0[d] > 0.0f && ktm > 0.0f ? dayG[d] / dayG0[d] / ktm : 1.0f;
     return ktm;
 }
 
