@@ -540,14 +540,15 @@ struct tsoil_block {  // TSOIL
         // checked by the block's checks, with the data file the source reads.
         static constexpr block::Param table[] = {
             {"Source of the surface temperatures", "-", block::mode(3), code::tsoilBadSource},
-            {"Day of the year on which the surface temperature is highest", "d", block::finite(), code::notANumber},
+            block::plausible(block::usual::dayOfYear, {"Day of the year on which the surface temperature is highest",
+                                                       "d", block::finite(), code::notANumber}),
             {"Factor f on the mean in the amplitude", "-", block::finite(), code::notANumber},
             {"Density of the soil", "kg/m3"},
             {"Specific heat capacity of the soil", "J/(kg K)"},
             {"Thermal conductivity of the soil", "W/(m K)", block::above(0), code::tsoilBadConductivity},
             {"Number of header records of the data file", "-"},
-            {"Mean surface temperature", "degC"},
-            {"Maximum surface temperature", "degC"},
+            block::plausible(block::usual::airTemperature, {"Mean surface temperature", "degC"}),
+            block::plausible(block::usual::airTemperature, {"Maximum surface temperature", "degC"}),
             {"Row of the built-in table", "-"},
         };
     };
