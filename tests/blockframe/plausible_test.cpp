@@ -477,12 +477,13 @@ struct Slip {
     int code;
     int named;
     int opMode = 1;
+    std::vector<std::pair<int, float>> inputs = {};  // a slip of an input: given at the first step
 };
 
 // The slips of unit that ran silently before (exit status 0, no warning): a temperature in
 // kelvin, a length in mm, an energy in MWh, a coefficient in the wrong unit or sign, two
 // pressures swapped. Each is warned of, or refused, at initialisation and again when the
-// editor makes it during the run.
+// editor makes it during the run; an input's at the first step that brings it.
 const Slip kSlips[] = {
     {"pp0016", "STURB design inlet pressure in kPa, below the outlet", {{1, 1e4f}}, 300820, 3},
     {"pp0016", "STURB design pressures swapped", {{1, 1e6f}, {2, 1e7f}}, 300820, 3},
@@ -512,6 +513,7 @@ const Slip kSlips[] = {
     {"pp0004", "SHADE row distance in mm", {{0, 17000}}, 209610, 1},
     {"st0007", "DPTUBE length of 10 m in mm", {{1, 10000}}, 209610, 2},
     {"st0018", "DPDIF length of 1 m in mm", {{2, 1000}}, 209610, 3},
+    {"st0030", "COOLTW water inlet temperature in kelvin", {}, 209611, 3, 1, {{2, 308.15f}}},
 };
 
 }  // namespace
@@ -530,6 +532,18 @@ TEST(UnitSlips, EverySlipThatRanSilentlyIsWarnedOfOrRefusedAtInitialisationAndAf
                 return !r.isCall() && r.code() == s.code && r["i10"] == std::to_string(s.named);
             });
         };
+        if (!s.inputs.empty()) {
+            std::vector<float> in(std::size_t(id.maxInputs()), 0.5f);
+            for (const auto& table : allInputTables())
+                if (table.routine == s.routine)
+                    for (const InputRule& r : table.rules) in[std::size_t(r.input)] = ordinary(r);
+            for (const auto& [k, x] : s.inputs) in[std::size_t(k)] = x;
+            BlockInstance b(f, {.inputs = id.maxInputs(), .parameters = slipped, .opMode = s.opMode});
+            vireo_test::messagesOf([&] { b.init(); });
+            const auto m = vireo_test::messagesOf([&] { b.step(in); });
+            EXPECT_EQ(named(m), 1) << ::testing::PrintToString(m.codes);
+            continue;
+        }
         {
             BlockInstance b(f, {.inputs = id.maxInputs(), .parameters = slipped, .opMode = s.opMode});
             int status = 0;

@@ -1076,7 +1076,9 @@ struct cooltw_block {  // COOLTW
         static constexpr block::InputRule rules[] = {
             // A relative humidity above 1 it warns of itself.
             in::airCelsius(0, "Ambient air temperature"),
-            in::celsius(2, "Water inlet temperature"),
+            // Liquid water open to the air: it freezes below 0 degC and boils near 100 degC.
+            {2, "Water inlet temperature", in::kCelsius, block::within(0.0f, 100.0f), block::slip::digits,
+             block::slip::kelvin},
             in::massFlow(3, "Water mass flow")};
     };
     struct P {

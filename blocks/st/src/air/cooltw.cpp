@@ -14,7 +14,7 @@
 //#Inputs
 //#IN[0] Ambient air temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[1] Ambient relative humidity, 1 at saturation; above 1 taken as 1 (-)
-//#IN[2] Water inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Water inlet temperature ($^\circ$C); a value outside 0 to 100 is warned of
 //#IN[3] Water mass flow; 0 or below is no flow (kg/s); a value below 0 is warned of
 //#IN[4] Fan speed; 0 or below runs the step at 20 (\%)
 //#Outputs
