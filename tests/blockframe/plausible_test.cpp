@@ -475,7 +475,7 @@ struct Slip {
     const char* what;
     std::vector<std::pair<int, float>> given;
     int code;
-    int named;
+    int named;  // 0: a word that names no parameter or input
     int opMode = 1;
     std::vector<std::pair<int, float>> inputs = {};  // a slip of an input: given at the first step
 };
@@ -514,6 +514,10 @@ const Slip kSlips[] = {
     {"st0007", "DPTUBE length of 10 m in mm", {{1, 10000}}, 209610, 2},
     {"st0018", "DPDIF length of 1 m in mm", {{2, 1000}}, 209610, 3},
     {"st0030", "COOLTW water inlet temperature in kelvin", {}, 209611, 3, 1, {{2, 308.15f}}},
+    // An input that is a fraction for one model alone: the block's own word, naming no input.
+    {"em0009", "G2GDH model 4 ground reflectance in per cent", {{0, 4}}, 205820, 0, 1, {{2, 20}}},
+    {"em0010", "G2GDD model 5 hour of the year for the day", {{0, 5}}, 205820, 0, 1, {{2, 4100}}},
+    {"em0011", "G2GDM model 4 sunset hour angle of 400 degrees", {{0, 4}}, 205820, 0, 1, {{2, 400}}},
 };
 
 }  // namespace
@@ -529,7 +533,7 @@ TEST(UnitSlips, EverySlipThatRanSilentlyIsWarnedOfOrRefusedAtInitialisationAndAf
         for (const auto& [i, v] : s.given) slipped[std::size_t(i)] = v;
         const auto named = [&](const vireo_test::Messages& m) {
             return std::count_if(m.records.begin(), m.records.end(), [&](const auto& r) {
-                return !r.isCall() && r.code() == s.code && r["i10"] == std::to_string(s.named);
+                return !r.isCall() && r.code() == s.code && (s.named == 0 || r["i10"] == std::to_string(s.named));
             });
         };
         if (!s.inputs.empty()) {

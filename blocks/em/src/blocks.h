@@ -189,6 +189,7 @@ struct g2gdh_block {  // G2GDH
     using View = block::View<table::em0009, P>;
     static bool tiesHold(View& b);
     static void init(View& b);
+    static void last(View& b);
     static void takeChange(View& b) { init(b); }
     static void step(View& b);
 };
@@ -205,6 +206,7 @@ struct g2gdd_block {  // G2GDD
     using View = block::View<table::em0010, P>;
     static bool tiesHold(View& b);
     static void init(View& b);
+    static void last(View& b);
     static void takeChange(View& b) { init(b); }
     static void step(View& b);
 };
@@ -221,6 +223,7 @@ struct g2gdm_block {  // G2GDM
     using View = block::View<table::em0011, P>;
     static bool tiesHold(View& b);
     static void init(View& b);
+    static void last(View& b);
     static void takeChange(View& b) { init(b); }
     static void step(View& b);
 };
