@@ -514,6 +514,7 @@ const Slip kSlips[] = {
     {"st0007", "DPTUBE length of 10 m in mm", {{1, 10000}}, 209610, 2},
     {"st0018", "DPDIF length of 1 m in mm", {{2, 1000}}, 209610, 3},
     {"st0030", "COOLTW water inlet temperature in kelvin", {}, 209611, 3, 1, {{2, 308.15f}}},
+    {"pp0002", "TROUGH sun azimuth counted from south, a morning sun", {}, 209611, 5, 1, {{4, -60}}},
     // An input that is a fraction for one model alone: the block's own word, naming no input.
     {"em0009", "G2GDH model 4 ground reflectance in per cent", {{0, 4}}, 205820, 0, 1, {{2, 20}}},
     {"em0010", "G2GDD model 5 hour of the year for the day", {{0, 5}}, 205820, 0, 1, {{2, 4100}}},

@@ -173,6 +173,12 @@ constexpr InputRule dayOfYear(int k, const char* name, const char* unit = "d") {
 // Angles of the sun and of surfaces.
 constexpr InputRule elevation(int k, const char* name) { return {k, name, "degrees", within(-90.0f, 90.0f), slip::angleUnit, slip::angleUnit}; }
 constexpr InputRule zenith(int k, const char* name) { return {k, name, "degrees", within(0.0f, 180.0f), slip::angleUnit, slip::angleUnit}; }
+// The sun's azimuth from north through east, as the sun blocks give it: from 0 to 360. One
+// counted from south, east negative, lies below it every morning; where it does not, it
+// points the other way (an afternoon sun in the east) with no rule to tell.
+constexpr InputRule sunAzimuth(int k, const char* name) {
+    return {k, name, "degrees", within(0.0f, 360.0f), slip::azimuthConvention, slip::azimuthConvention};
+}
 // A wind speed: no wind near the ground blows at 100 m/s.
 constexpr InputRule windSpeed(int k, const char* name) {
     return {k, name, "m/s", within(0.0f, 100.0f), slip::negative, slip::kilometresPerHour};

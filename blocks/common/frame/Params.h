@@ -166,6 +166,7 @@ inline constexpr const char* hourOfYearForDay = "an hour of the year instead of 
 inline constexpr const char* extraterrestrial = "an irradiation over a step (kJ/m2, Wh/m2) instead of an irradiance in W/m2";
 inline constexpr const char* swapped = "connected to the wrong output, or the two swapped";
 inline constexpr const char* angleUnit = "given in another unit, or another angle (a zenith angle for an elevation)";
+inline constexpr const char* azimuthConvention = "counted in another convention (south 0, east negative)";
 }  // namespace slip
 
 // Where values of a kind usually lie, from physics and published property data; a row

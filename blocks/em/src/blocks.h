@@ -84,6 +84,7 @@ struct gtloss_block {  // GTLOSS
         static constexpr block::InputRule rules[] = {
             in::zenith(4, "Surface tilt"),
             in::elevation(7, "Sun elevation"),
+            in::sunAzimuth(6, "Sun azimuth from north through east"),
             in::zenith(8, "Incidence angle of the beam on the surface"),
             in::fraction(9, "Soiling loss at normal incidence")};
     };
@@ -139,7 +140,9 @@ struct inang_block {  // INANGE INANGH
             in::zenith(1, "Surface tilt"),
             // The sun's declination never leaves the tropics.
             {3, "Declination of the sun", "degrees", block::within(-23.5f, 23.5f), block::slip::angleUnit, block::slip::angleUnit}};
-        static constexpr block::InputRule inangh[] = {in::zenith(1, "Surface tilt"), in::elevation(4, "Sun elevation above the horizon")};
+        static constexpr block::InputRule inangh[] = {in::zenith(1, "Surface tilt"),
+                                                      in::sunAzimuth(3, "Sun azimuth from north through east"),
+                                                      in::elevation(4, "Sun elevation above the horizon")};
         static constexpr std::span<const block::InputRule> forms[] = {rules, inangh};
     };
     using View = block::View<table::em0007>;
@@ -264,6 +267,7 @@ struct gbn2gbt_block {  // GBN2GBT
     struct In {
         static constexpr block::InputRule rules[] = {
             in::irradiance(0, "Beam irradiance normal to the sun's rays"),
+            in::sunAzimuth(1, "Sun azimuth from north through east"),
             in::elevation(2, "Sun elevation above the horizon"),
             in::zenith(3, "Tilt of the surface from the horizontal")};
     };
@@ -351,6 +355,7 @@ struct betgam_block {  // BETGAM
 struct phiopt_block {  // PHIOPT
     struct In {
         static constexpr block::InputRule rules[] = {
+            in::sunAzimuth(0, "Sun azimuth from north through east"),
             in::elevation(1, "Sun elevation")};
     };
     struct P {

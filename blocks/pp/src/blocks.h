@@ -34,6 +34,7 @@ inline constexpr block::Bound kLoss = block::atLeast(0.0f);
 struct track_block {  // TRACK
     struct In {
         static constexpr block::InputRule rules[] = {
+            in::sunAzimuth(0, "Sun azimuth"),
             in::elevation(1, "Sun elevation")};
     };
     struct P {
@@ -57,6 +58,7 @@ struct trough_block {  // TROUGH
         static constexpr block::InputRule rules[] = {
             in::irradiance(0, "Direct irradiance"),
             in::zenith(3, "Collector tilt"),
+            in::sunAzimuth(4, "Sun azimuth"),
             in::elevation(5, "Sun elevation")};
     };
     struct P {
@@ -109,6 +111,7 @@ struct shade_block {  // SHADE
     struct In {
         static constexpr block::InputRule rules[] = {
             in::zenith(2, "Collector tilt"),
+            in::sunAzimuth(3, "Sun azimuth"),
             in::elevation(4, "Sun elevation")};
     };
     struct P {

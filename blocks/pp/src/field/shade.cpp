@@ -12,7 +12,7 @@
 //#IN[0] Irradiance to be reduced (W/m$^2$)
 //#IN[1] Collector azimuth, 0 to 360 from north through east (degrees)
 //#IN[2] Collector tilt (degrees); a value outside 0 to 180 is warned of
-//#IN[3] Sun azimuth, 0 to 360 from north through east (degrees)
+//#IN[3] Sun azimuth, 0 to 360 from north through east (degrees); a value outside 0 to 360 is warned of
 //#IN[4] Sun elevation (degrees); a value outside -90 to 90 is warned of
 //#Outputs
 //#OUT[0] Reduced irradiance, at least 0 (W/m$^2$)

@@ -14,7 +14,7 @@
 //#IN[1] A second irradiance, added with the weight of parameter 5 only (W/m$^2$)
 //#IN[2] Collector azimuth, 0 to 360 from north through east (degrees)
 //#IN[3] Collector tilt (degrees); a value outside 0 to 180 is warned of
-//#IN[4] Sun azimuth, 0 to 360 from north through east (degrees)
+//#IN[4] Sun azimuth, 0 to 360 from north through east (degrees); a value outside 0 to 360 is warned of
 //#IN[5] Sun elevation (degrees); a value outside -90 to 90 is warned of
 //#Outputs
 //#OUT[0] Irradiance on the receiver (W/m$^2$)
