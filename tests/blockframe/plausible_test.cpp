@@ -680,3 +680,16 @@ TEST(UnitSlips, EverySlipNamedCanHaveGivenAValueOnItsSide) {
     for (const std::string& f : faults) all += "\n" + f;
     EXPECT_EQ(all, "");
 }
+
+// A block refused at initialisation gets no word on values it would have run with: TSOIL
+// whose data file is missing, its soil's density in g/cm3, is refused for the file alone.
+TEST(UnitSlips, ARefusedBlockGetsNoWordOnTheValuesItWouldHaveRunWith) {
+    const auto f = vireo_test::library("VireoEM").block("em0028");
+    BlockInstance b(f, {.inputs = 2,
+                        .parameters = {0, 200, 1, 1.8f, 1000, 1.5f, 0, 10, 18, 0},
+                        .strings = {"no-such-soil-file.csv", "*"}});
+    int status = 0;
+    const auto m = vireo_test::messagesOf([&] { status = b.init(); });
+    EXPECT_GE(status, 300000);
+    EXPECT_EQ(weighedAny(m.records, kImplausible), 0) << ::testing::PrintToString(m.codes);
+}

@@ -295,10 +295,26 @@ bool readSurfaceTemperatures(tsoil_block::View& b, State& s) {
 
 }  // namespace
 
+namespace {
+
+bool sourceHolds(tsoil_block::View& b, bool held);
+
+}  // namespace
+
+// The soil's heat capacity per volume is weighed once everything else holds: a block that
+// does not run gets no word on the values it would have run with.
 bool tsoil_block::checksHold(View& b) {
     const float perVolume = b.par<P::density>() * b.par<P::heatCapacity>();
-    bool held = b.check(kHeatCapacity, perVolume);
-    if (held) b.warnImplausible(kPerVolume, P::density, perVolume);
+    const bool held = sourceHolds(b, b.check(kHeatCapacity, perVolume));
+    const bool rules =
+        b.holds<P::source>() && b.holds<P::peakDay>() && b.holds<P::factor>() && b.holds<P::conductivity>();
+    if (held && rules) b.warnImplausible(kPerVolume, P::density, perVolume);
+    return held;
+}
+
+namespace {
+
+bool sourceHolds(tsoil_block::View& b, bool held) {
     // A source its rule refuses chooses nothing to check.
     if (!b.holds<P::source>()) return held;
     // The source and the data file's header count are taken at initialisation only (the
@@ -338,6 +354,8 @@ bool tsoil_block::checksHold(View& b) {
     vireo::format::SequentialFile file;
     return held && opened(b, file, path);
 }
+
+}  // namespace
 
 void tsoil_block::init(View& b) {
     State s(b);
