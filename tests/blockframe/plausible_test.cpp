@@ -682,7 +682,8 @@ TEST(UnitSlips, EverySlipNamedCanHaveGivenAValueOnItsSide) {
 }
 
 // A block refused at initialisation gets no word on values it would have run with: TSOIL
-// whose data file is missing, its soil's density in g/cm3, is refused for the file alone.
+// whose data file is missing, its soil's density in g/cm3, is refused for the file alone;
+// a tank whose shape its volume in litres makes implausible, for its node count.
 TEST(UnitSlips, ARefusedBlockGetsNoWordOnTheValuesItWouldHaveRunWith) {
     const auto f = vireo_test::library("VireoEM").block("em0028");
     BlockInstance b(f, {.inputs = 2,
@@ -692,4 +693,10 @@ TEST(UnitSlips, ARefusedBlockGetsNoWordOnTheValuesItWouldHaveRunWith) {
     const auto m = vireo_test::messagesOf([&] { status = b.init(); });
     EXPECT_GE(status, 300000);
     EXPECT_EQ(weighedAny(m.records, kImplausible), 0) << ::testing::PrintToString(m.codes);
+    // TANKST of "300" m3, litres meant, with a node count its rule refuses.
+    BlockInstance tank(vireo_test::library("VireoST").block("st0003"),
+                       {.inputs = 6, .parameters = {300, 1, 0.6f, 4186, 1000, 0.8f, 0.6f, 20}});
+    const auto t = vireo_test::messagesOf([&] { status = tank.init(); });
+    EXPECT_GE(status, 300000);
+    EXPECT_EQ(weighedAny(t.records, kImplausible), 0) << ::testing::PrintToString(t.codes);
 }

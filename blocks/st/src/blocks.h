@@ -50,6 +50,7 @@ struct tankst_block {  // TANKST
     };
     using View = block::View<table::st0003, P>;
     static bool checksHold(View& b);
+    static bool tiesHold(View& b);
     static void init(View& b);
     static void step(View& b);
 };
