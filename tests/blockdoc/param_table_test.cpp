@@ -118,20 +118,32 @@ std::string boundWords(const Bound& b, bool endsInWords = false) {
     return number(b.low) + " to " + number(b.high);
 }
 
-// A number as a page writes a range's end: in digits, never with an exponent.
+// A number as a page writes a range's end: in digits, never with an exponent; the six
+// significant digits of the table's float moved by their exponent, so that 1e13, which
+// no float holds exactly, reads 10000000000000.
 std::string digits(float x) {
     char text[64];
     std::snprintf(text, sizeof text, "%.6g", static_cast<double>(x));
     const char* e = std::strchr(text, 'e');
     if (e == nullptr) return text;
-    const int exponent = std::atoi(e + 1);
-    std::snprintf(text, sizeof text, "%.*f", std::max(0, 5 - exponent), static_cast<double>(x));
-    std::string t = text;
+    std::string mantissa(text, static_cast<std::size_t>(e - text)), sign;
+    if (mantissa.front() == '-') sign = "-", mantissa.erase(0, 1);
+    const std::size_t dot = mantissa.find('.');
+    const std::string figures = dot == std::string::npos ? mantissa : mantissa.erase(dot, 1);
+    const int point =
+        (dot == std::string::npos ? static_cast<int>(figures.size()) : static_cast<int>(dot)) + std::atoi(e + 1);
+    std::string t;
+    if (point <= 0)
+        t = "0." + std::string(static_cast<std::size_t>(-point), '0') + figures;
+    else if (point >= static_cast<int>(figures.size()))
+        t = figures + std::string(static_cast<std::size_t>(point) - figures.size(), '0');
+    else
+        t = figures.substr(0, static_cast<std::size_t>(point)) + "." + figures.substr(static_cast<std::size_t>(point));
     if (t.find('.') != std::string::npos) {
         while (t.back() == '0') t.pop_back();
         if (t.back() == '.') t.pop_back();
     }
-    return t;
+    return sign + t;
 }
 
 // The words in which a page states where a value usually lies: "usually 500 to 20000".

@@ -465,3 +465,238 @@ TEST(UnitSlips, ACalendarStepInSecondsIsWarnedOf) {
     const auto right = runModel("step-hours", model("1"));
     EXPECT_EQ(warningsFromTheFrame(right), 0) << ::testing::PrintToString(right.codes());
 }
+
+namespace {
+
+// One parameter slip: a block placed with its running parameters but for `given` (index
+// from 0, value), and the word it must draw naming parameter `named` (from 1).
+struct Slip {
+    const char* routine;
+    const char* what;
+    std::vector<std::pair<int, float>> given;
+    int code;
+    int named;  // 0: a word that names no parameter or input
+    int opMode = 1;
+    std::vector<std::pair<int, float>> inputs = {};  // a slip of an input: given at the first step
+};
+
+// The slips of unit that ran silently before (exit status 0, no warning): a temperature in
+// kelvin, a length in mm, an energy in MWh, a coefficient in the wrong unit or sign, two
+// pressures swapped. Each is warned of, or refused, at initialisation and again when the
+// editor makes it during the run; an input's at the first step that brings it.
+const Slip kSlips[] = {
+    {"pp0016", "STURB design inlet pressure in kPa, below the outlet", {{1, 1e4f}}, 300820, 3},
+    {"pp0016", "STURB design pressures swapped", {{1, 1e6f}, {2, 1e7f}}, 300820, 3},
+    {"pp0010", "CNTRL lowest flow in kg/h", {{3, 0.5f * 3600}}, 200821, 4},
+    {"st0044", "PVTCOOL temperature coefficient as a fraction", {{0, 3}, {27, -0.004f}}, 209610, 28},
+    {"st0044", "PVTCOOL temperature coefficient without its sign", {{0, 3}, {27, 0.4f}}, 209610, 28},
+    {"st0031", "HXEARTH building temperature in kelvin", {{12, 293.15f}}, 209610, 13},
+    {"st0031", "HXEARTH damping length in mm", {{8, 2000}}, 209610, 9},
+    {"st0031", "HXEARTH hour of the year for the day", {{17, 4800}}, 209610, 18},
+    {"em0028", "TSOIL mean surface temperature in kelvin", {{7, 283.15f}}, 209610, 8},
+    {"em0028", "TSOIL hour of the year for the day", {{1, 4800}}, 209610, 2},
+    {"st0022", "DECCTL minimum supply temperature in kelvin", {{0, 289.15f}}, 209610, 1},
+    {"st0022", "DECCTL heater outlet temperature in kelvin", {{2, 343.15f}}, 209610, 3},
+    {"st0022", "DECCTL nominal air flow in m3/s", {{3, 10000.0f / 3600}}, 209610, 4},
+    {"st0038", "DECCTY minimum supply temperature in kelvin", {{0, 289.15f}}, 209610, 1},
+    {"st0030", "COOLTW design temperatures in kelvin", {{1, 308.15f}, {2, 302.15f}, {5, 297.15f}}, 209610, 6},
+    {"st0037", "AIRHEAT nominal water inlet temperature in kelvin", {{1, 343.15f}}, 209610, 2},
+    {"st0039", "CTRL4DY hot-water supply temperature in kelvin", {{8, 318.15f}}, 209610, 9},
+    {"st0040", "CTRLDA generator temperature in kelvin", {{3, 343.15f}}, 209610, 4},
+    {"st0001", "SCAIRC insulation conductivity in mW/(m K)", {{11, 40}}, 209610, 12},
+    {"st0011", "MIXQHC auxiliary power in kW", {{0, 1}}, 209610, 1},
+    {"pp0018", "PCSSTU start-up energy in MWh", {{1, 0.28f}}, 209610, 2},
+    {"pp0018", "PCSSTU decay coefficient per hour", {{3, 0.36f}}, 209610, 4},
+    {"pp0003", "RECEIV heat capacity in kJ/K", {{7, 500}}, 209610, 8},
+    {"pp0002", "TROUGH receiver area in cm2", {{2, 2e5f}}, 209610, 3},
+    {"pp0002", "TROUGH aperture area in cm2", {{0, 545e4f}}, 209610, 3},
+    {"pp0004", "SHADE row distance in mm", {{0, 17000}}, 209610, 1},
+    {"st0007", "DPTUBE length of 10 m in mm", {{1, 10000}}, 209610, 2},
+    {"st0018", "DPDIF length of 1 m in mm", {{2, 1000}}, 209610, 3},
+    {"st0030", "COOLTW water inlet temperature in kelvin", {}, 209611, 3, 1, {{2, 308.15f}}},
+    {"pp0002", "TROUGH sun azimuth counted from south, a morning sun", {}, 209611, 5, 1, {{4, -60}}},
+    // An input that is a fraction for one model alone: the block's own word, naming no input.
+    {"em0009", "G2GDH model 4 ground reflectance in per cent", {{0, 4}}, 205820, 0, 1, {{2, 20}}},
+    {"em0010", "G2GDD model 5 hour of the year for the day", {{0, 5}}, 205820, 0, 1, {{2, 4100}}},
+    {"em0011", "G2GDM model 4 sunset hour angle of 400 degrees", {{0, 4}}, 205820, 0, 1, {{2, 400}}},
+};
+
+}  // namespace
+
+TEST(UnitSlips, EverySlipThatRanSilentlyIsWarnedOfOrRefusedAtInitialisationAndAfterAChange) {
+    for (const Slip& s : kSlips) {
+        SCOPED_TRACE(s.what);
+        const auto f = vireo_test::library(libraryOf(s.routine)).block(s.routine);
+        const auto id = vireo_test::identify(f);
+        std::vector<float> base = vireo_test::runningParameters().at(s.routine);
+        base.resize(std::size_t(id.maxParameters()), 0.0f);
+        std::vector<float> slipped = base;
+        for (const auto& [i, v] : s.given) slipped[std::size_t(i)] = v;
+        const auto named = [&](const vireo_test::Messages& m) {
+            return std::count_if(m.records.begin(), m.records.end(), [&](const auto& r) {
+                return !r.isCall() && r.code() == s.code && (s.named == 0 || r["i10"] == std::to_string(s.named));
+            });
+        };
+        if (!s.inputs.empty()) {
+            std::vector<float> in(std::size_t(id.maxInputs()), 0.5f);
+            for (const auto& table : allInputTables())
+                if (table.routine == s.routine)
+                    for (const InputRule& r : table.rules) in[std::size_t(r.input)] = ordinary(r);
+            for (const auto& [k, x] : s.inputs) in[std::size_t(k)] = x;
+            BlockInstance b(f, {.inputs = id.maxInputs(), .parameters = slipped, .opMode = s.opMode});
+            vireo_test::messagesOf([&] { b.init(); });
+            const auto m = vireo_test::messagesOf([&] { b.step(in); });
+            EXPECT_EQ(named(m), 1) << ::testing::PrintToString(m.codes);
+            continue;
+        }
+        {
+            BlockInstance b(f, {.inputs = id.maxInputs(), .parameters = slipped, .opMode = s.opMode});
+            int status = 0;
+            const auto m = vireo_test::messagesOf([&] { status = b.init(); });
+            EXPECT_EQ(named(m), 1) << ::testing::PrintToString(m.codes);
+            EXPECT_EQ(status >= 300000, s.code >= 300000);
+        }
+        // The same values made by the editor before the first step.
+        BlockInstance b(f, {.inputs = id.maxInputs(), .parameters = base, .opMode = s.opMode});
+        const auto clean = vireo_test::messagesOf([&] { b.init(); });
+        EXPECT_EQ(named(clean), 0) << ::testing::PrintToString(clean.codes);
+        const auto changed = sent(s.routine, [&] {
+            for (const auto& [i, v] : s.given) b.changeParameter(i, v);
+            b.step();
+        });
+        EXPECT_EQ(named(changed), 1) << ::testing::PrintToString(changed.codes);
+    }
+}
+
+namespace {
+
+// A value real plants have, and the block it is given to: no word of the frame's.
+struct RealValue {
+    const char* routine;
+    const char* what;
+    std::vector<std::pair<int, float>> given;
+    std::vector<std::pair<int, float>> inputs = {};
+};
+
+const RealValue kRealValues[] = {
+    // The largest trough fields: Solana's 2.2 km2 of aperture, its receivers a 26th of it.
+    {"pp0002", "TROUGH aperture of Solana", {{0, 2.2e6f}, {2, 2.2e6f / 26}}},
+    {"pp0003", "RECEIV of Solana's field, 40 kJ/(m2 K)", {{0, 2.2e6f / 26}, {7, 2.2e6f / 26 * 4e4f}}},
+    {"st0008", "SCETA field of 157 000 m2 as one collector", {{0, 156694}, {5, 1}}},
+    // A ventilated PV facade 12 m wide and 30 m high.
+    {"st0002", "PVT facade 12 m wide, 30 m high", {{0, 30}, {9, 12}}},
+    // A minute of cloud enhancement on a collector at a high site.
+    {"st0008", "SCETA at 1800 W/m2 for a minute", {}, {{2, 1800}}},
+    {"em0108", "GH2GT2 global 1800 W/m2, diffuse 300", {}, {{0, 1800}, {1, 300}}},
+    // An earth tube whose surface is shut out.
+    {"st0031", "HXEARTH damping length 1e-6 m", {{8, 1e-6f}}},
+    // Building services at their ends: a double-effect generator, brine, a cold cellar.
+    {"st0040", "CTRLDA double-effect generator at 180 degC", {{3, 150}, {4, 180}}},
+    {"st0040", "CTRLDA brine at -20 degC", {{6, -20}, {7, -15}, {8, -25}}},
+    {"st0037", "AIRHEAT at -25 degC air, 130 degC water", {{1, 130}, {5, -25}}},
+    {"st0031", "HXEARTH beside a cellar at 8 degC", {{12, 8}}},
+    {"em0028", "TSOIL in a desert, 30 and 45 degC", {{7, 30}, {8, 45}}},
+    {"st0001", "SCAIRC with vacuum insulation panels", {{11, 0.004f}}},
+    {"st0011", "MIXQHC with a 2 MW auxiliary heater", {{0, 2e6f}}},
+    {"pp0018", "PCSSTU of a 100 MW block: 300 MWh, a day's time constant", {{1, 1.08e12f}, {2, 8e11f}, {3, 1.2e-5f}}},
+    {"st0022", "DECCTL of a unit for 60 m3/h", {{3, 60}, {4, 60}, {8, 30}}},
+    {"st0007", "DPTUBE main duct of 400 m", {{1, 400}}},
+    {"pp0016", "STURB condensing stage from 100 bar to 8 kPa", {{1, 1e7f}, {2, 8e3f}}},
+};
+
+}  // namespace
+
+TEST(RealPlants, TheirValuesDrawNoWarningOfTheFrame) {
+    for (const RealValue& v : kRealValues) {
+        SCOPED_TRACE(v.what);
+        const auto f = vireo_test::library(libraryOf(v.routine)).block(v.routine);
+        const auto id = vireo_test::identify(f);
+        std::vector<float> p = vireo_test::runningParameters().at(v.routine);
+        p.resize(std::size_t(id.maxParameters()), 0.0f);
+        for (const auto& [i, x] : v.given) p[std::size_t(i)] = x;
+        std::vector<float> in(std::size_t(id.maxInputs()), 0.5f);
+        for (const auto& table : allInputTables())
+            if (table.routine == v.routine)
+                for (const InputRule& r : table.rules) in[std::size_t(r.input)] = ordinary(r);
+        for (const auto& [i, x] : v.inputs) in[std::size_t(i)] = x;
+        BlockInstance b(f, {.inputs = id.maxInputs(), .parameters = p});
+        int status = 0;
+        const auto first = vireo_test::messagesOf([&] { status = b.init(); });
+        EXPECT_LT(status, 300000) << ::testing::PrintToString(first.codes);
+        const auto then = sent(v.routine, [&] {
+            if (!v.inputs.empty()) b.step(in);
+        });
+        for (const auto* m : {&first, &then})
+            EXPECT_EQ(weighedAny(m->records, kImplausible) + weighedAny(m->records, kImpossibleInput) +
+                          weighedAny(m->records, 200821),
+                      0)
+                << ::testing::PrintToString(m->codes);
+    }
+}
+
+namespace {
+
+// Which side of a range a slip of unit moves a value to: one that makes the number
+// smaller (kJ for J, kPa for Pa) lands below, one that makes it larger (mm for m, kelvin
+// for degrees Celsius) above. A slip named on the other side asks the user about a
+// mistake that cannot have given the value.
+int sideOf(const std::string& slip, const std::string& unit) {
+    namespace s = vireo::block::slip;
+    static const std::set<std::string> below = {
+        s::kiloJoules, s::perArea, s::gramsPerCubicCentimetre, s::metresForMillimetres, s::kilometres,
+        s::kilometresOrSign, s::cubicMetresPerSecond, s::pressureUnit, s::kilowattsForWatts, s::energyUnit,
+        s::negative, s::negativeFlow, s::belowAbsoluteZero, "given in minutes instead of seconds",
+        "given in kPa or bar instead of hPa", "given in degrees Celsius instead of kelvin",
+        "the heat capacity given in kJ/K or MJ/K instead of J/K"};
+    static const std::set<std::string> above = {
+        s::joulesForKilo, s::perVolume, s::joulesPerArea, s::wholeCollector, s::litres, s::millimetres, s::feet,
+        s::squareCentimetres, s::kilogramsPerHour, s::litresPerHour, s::seconds, s::secondsForMinutes,
+        s::kilometresPerHour, s::percent, s::kelvin, s::milliwatts, s::perHour, s::hourOfYear, s::dayOfYear,
+        s::hourOfYearForDay, "given in m instead of km", "given in mm instead of cm", "given in Pa instead of hPa"};
+    // It asks of a value in W/m2 alone: one in another unit it cannot have given.
+    if (slip == s::extraterrestrial) return unit == "W/m$^2$" ? 1 : 2;
+    return below.contains(slip) ? -1 : above.contains(slip) ? 1 : 0;
+}
+
+}  // namespace
+
+TEST(UnitSlips, EverySlipNamedCanHaveGivenAValueOnItsSide) {
+    std::vector<std::string> faults;
+    const auto hold = [&](const std::string& where, const std::string& unit, const char* low, const char* high) {
+        if (low != nullptr && sideOf(low, unit) > 0) faults.push_back(where + ": below, " + low);
+        if (high != nullptr && (sideOf(high, unit) < 0 || sideOf(high, unit) > 1))
+            faults.push_back(where + ": above, " + high);
+    };
+    for (const auto& t : allParamTables())
+        for (std::size_t form = 0; form < std::max<std::size_t>(t.forms.size(), 1); ++form)
+            for (const Param& p : t.forms.empty() ? t.params : t.forms[form])
+                if (!p.plausible.range.none)
+                    hold(t.routine + " " + p.name, p.unit, p.plausible.below, p.plausible.above);
+    for (const auto& t : allInputTables())
+        for (std::size_t form = 0; form < std::max<std::size_t>(t.forms.size(), 1); ++form)
+            for (const InputRule& r : t.forms.empty() ? t.rules : t.forms[form])
+                hold(t.routine + " input " + r.name, r.unit, r.below, r.above);
+    std::string all;
+    for (const std::string& f : faults) all += "\n" + f;
+    EXPECT_EQ(all, "");
+}
+
+// A block refused at initialisation gets no word on values it would have run with: TSOIL
+// whose data file is missing, its soil's density in g/cm3, is refused for the file alone;
+// a tank whose shape its volume in litres makes implausible, for its node count.
+TEST(UnitSlips, ARefusedBlockGetsNoWordOnTheValuesItWouldHaveRunWith) {
+    const auto f = vireo_test::library("VireoEM").block("em0028");
+    BlockInstance b(f, {.inputs = 2,
+                        .parameters = {0, 200, 1, 1.8f, 1000, 1.5f, 0, 10, 18, 0},
+                        .strings = {"no-such-soil-file.csv", "*"}});
+    int status = 0;
+    const auto m = vireo_test::messagesOf([&] { status = b.init(); });
+    EXPECT_GE(status, 300000);
+    EXPECT_EQ(weighedAny(m.records, kImplausible), 0) << ::testing::PrintToString(m.codes);
+    // TANKST of "300" m3, litres meant, with a node count its rule refuses.
+    BlockInstance tank(vireo_test::library("VireoST").block("st0003"),
+                       {.inputs = 6, .parameters = {300, 1, 0.6f, 4186, 1000, 0.8f, 0.6f, 20}});
+    const auto t = vireo_test::messagesOf([&] { status = tank.init(); });
+    EXPECT_GE(status, 300000);
+    EXPECT_EQ(weighedAny(t.records, kImplausible), 0) << ::testing::PrintToString(t.codes);
+}

@@ -392,10 +392,11 @@ TEST(Shade, EdgesOfTheRowGeometry) {
     const float askew = b.step({800, 90, 60, 150, 10})[0], square = b.step({800, 90, 60, 90, 10})[0];
     EXPECT_GT(askew, square);
     EXPECT_LT(askew, 800.0f);
-    // Geometry lengths of 0 leave nothing to divide by: no shade from that direction.
+    // Geometry lengths of 0 leave nothing to divide by: no shade from that direction. Such
+    // a length is warned of as no row has it, and the block runs.
     for (const auto& p : {std::vector<float>{17, 0, 100}, std::vector<float>{17, 5.76f, 0}, std::vector<float>{0, 0, 0}}) {
         auto z = instance("pp0004", p);
-        ASSERT_EQ(z.init(), 0);
+        ASSERT_EQ(z.init() / 10 % 1000, 961);
         for (float elevation : {1e-30f, 10.0f, 89.0f, 90.0f})
             EXPECT_TRUE(pp_test::allFinite(z.step({800, 90, 60, 100, elevation})));
     }

@@ -131,12 +131,13 @@ constexpr InputRule fraction(int k, const char* name, const char* unit = "-") {
 constexpr InputRule massFlow(int k, const char* name, const char* unit = "kg/s") {
     return {k, name, unit, atLeast(0.0f), slip::negativeFlow, slip::digits};
 }
-// An irradiance: from a pyranometer's night offset to above the extraterrestrial
-// irradiance (1414 W/m2 at perihelion) with room for a moment's cloud enhancement; an
-// hour's irradiation in kJ/m2 is 3.6 times the irradiance.
+// An irradiance: from a pyranometer's night offset to above what clouds' edges focus onto
+// a high site for a minute (measured above 2000 W/m2 on the Andean plateau, where a clear
+// sky gives 1400); an hour's irradiation in kJ/m2 is 3.6 times the irradiance.
 constexpr InputRule irradiance(int k, const char* name, const char* unit = kIrradiance, float perWattPerSquareMetre = 1.0f) {
-    return {k, name, unit, within(-50.0f * perWattPerSquareMetre, 1500.0f * perWattPerSquareMetre), slip::negative,
-            slip::extraterrestrial};
+    // An irradiation over a step is larger than the irradiance only where that is in W/m2.
+    return {k, name, unit, within(-50.0f * perWattPerSquareMetre, 2500.0f * perWattPerSquareMetre), slip::negative,
+            perWattPerSquareMetre == 1.0f ? slip::extraterrestrial : slip::digits};
 }
 // A day's or a month's mean day's irradiation on the horizontal: not below 0, and no more
 // than the extraterrestrial irradiation of input `extraterrestrial` (in the same unit).
@@ -149,7 +150,7 @@ constexpr InputRule humidityRatio(int k, const char* name, const char* unit = "g
 }
 // The pressure of the air around us: from the highest sites' 30 kPa to 120 kPa.
 constexpr InputRule airPressure(int k, const char* name, const char* unit = "Pa") {
-    return {k, name, unit, within(30000.0f, 120000.0f), slip::pressureUnit, slip::pressureUnit};
+    return {k, name, unit, within(30000.0f, 120000.0f), slip::pressureUnit, slip::digits};
 }
 // A diffuse irradiance: an irradiance, and no more than the global one of input `global`
 // (by more than the few W/m2 of a measurement's noise).
@@ -172,6 +173,12 @@ constexpr InputRule dayOfYear(int k, const char* name, const char* unit = "d") {
 // Angles of the sun and of surfaces.
 constexpr InputRule elevation(int k, const char* name) { return {k, name, "degrees", within(-90.0f, 90.0f), slip::angleUnit, slip::angleUnit}; }
 constexpr InputRule zenith(int k, const char* name) { return {k, name, "degrees", within(0.0f, 180.0f), slip::angleUnit, slip::angleUnit}; }
+// The sun's azimuth from north through east, as the sun blocks give it: from 0 to 360. One
+// counted from south, east negative, lies below it every morning; where it does not, it
+// points the other way (an afternoon sun in the east) with no rule to tell.
+constexpr InputRule sunAzimuth(int k, const char* name) {
+    return {k, name, "degrees", within(0.0f, 360.0f), slip::azimuthConvention, slip::azimuthConvention};
+}
 // A wind speed: no wind near the ground blows at 100 m/s.
 constexpr InputRule windSpeed(int k, const char* name) {
     return {k, name, "m/s", within(0.0f, 100.0f), slip::negative, slip::kilometresPerHour};

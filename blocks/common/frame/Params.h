@@ -140,6 +140,7 @@ inline constexpr const char* litres = "given in litres instead of m3";
 inline constexpr const char* millimetres = "given in mm instead of m";
 inline constexpr const char* metresForMillimetres = "given in m instead of mm";
 inline constexpr const char* kilometres = "given in km instead of m";
+inline constexpr const char* kilometresOrSign = "given in km instead of m, or with a wrong sign";
 inline constexpr const char* feet = "given in feet instead of m";
 inline constexpr const char* squareCentimetres = "given in cm2 or mm2 instead of m2";
 inline constexpr const char* kilogramsPerHour = "given in kg/h instead of kg/s";
@@ -152,6 +153,10 @@ inline constexpr const char* secondsForMinutes = "given in seconds instead of mi
 inline constexpr const char* kilometresPerHour = "given in km/h instead of m/s";
 inline constexpr const char* percent = "given in per cent instead of as a fraction";
 inline constexpr const char* kelvin = "given in kelvin instead of degrees Celsius";
+inline constexpr const char* milliwatts = "given in mW/(m K) instead of W/(m K)";
+inline constexpr const char* kilowattsForWatts = "given in kW instead of W";
+inline constexpr const char* energyUnit = "given in kJ, MJ, kWh or MWh instead of J";
+inline constexpr const char* perHour = "given per hour or per minute instead of per second";
 inline constexpr const char* belowAbsoluteZero = "given in another unit or with a wrong sign: nothing is colder than -273.15 degC";
 inline constexpr const char* negative = "given with a wrong sign";
 inline constexpr const char* hourOfYear = "an hour of the year or of the run instead of the hour of the day";
@@ -161,6 +166,7 @@ inline constexpr const char* hourOfYearForDay = "an hour of the year instead of 
 inline constexpr const char* extraterrestrial = "an irradiation over a step (kJ/m2, Wh/m2) instead of an irradiance in W/m2";
 inline constexpr const char* swapped = "connected to the wrong output, or the two swapped";
 inline constexpr const char* angleUnit = "given in another unit, or another angle (a zenith angle for an elevation)";
+inline constexpr const char* azimuthConvention = "counted in another convention (south 0, east negative)";
 }  // namespace slip
 
 // Where values of a kind usually lie, from physics and published property data; a row
@@ -193,10 +199,17 @@ inline constexpr Plausible tankDiameter = usually(0.1f, 200.0f, slip::digits, sl
 // Lengths: a pipe, duct or fitting from a short cone's millimetres to a transmission
 // line's 20 km.
 inline constexpr Plausible pipeLength = usually(0.001f, 20000.0f, slip::kilometres, slip::millimetres);
+// A fitting of a duct (a diffuser, a reducer): from a millimetre to 50 m.
+inline constexpr Plausible fittingLength = usually(0.001f, 50.0f, slip::kilometres, slip::millimetres);
 // A module, plate or channel of a collector or exchanger: from a centimetre to 20 m.
 inline constexpr Plausible moduleLength = usually(0.01f, 20.0f, slip::kilometres, slip::millimetres);
 // Channels, gaps and the sides of a duct: from half a millimetre to 2 m.
 inline constexpr Plausible channelSize = usually(0.0005f, 2.0f, slip::kilometres, slip::millimetres);
+// A building's facade or wall, its width or height: from a centimetre to 500 m.
+inline constexpr Plausible facadeLength = usually(0.01f, 500.0f, slip::kilometres, slip::millimetres);
+// A duct or fitting of air-handling plant: from a millimetre to a kilometre; a duct's
+// length in mm lies above as soon as the duct is longer than a metre.
+inline constexpr Plausible ductLength = usually(0.001f, 1000.0f, slip::kilometres, slip::millimetres);
 // Thicknesses: foils and sheets from 10 micrometres to 2 cm, walls to 10 cm, insulation
 // to a metre.
 inline constexpr Plausible sheetThickness = usually(1.0e-5f, 0.02f, slip::kilometres, slip::millimetres);
@@ -205,8 +218,9 @@ inline constexpr Plausible insulationThickness = usually(0.001f, 1.0f, slip::kil
 // Wall roughness in mm: from drawn tubing's 0.0015 to riveted steel's 9.
 inline constexpr Plausible roughness = usually(0.0005f, 20.0f, slip::metresForMillimetres, slip::digits);
 // Areas: a collector module or field, a receiver, an exchanger's surface, from 0.1 m2 to
-// a field's square kilometre; a duct's cross-section from a square centimetre to 50 m2.
-inline constexpr Plausible surfaceArea = usually(0.1f, 1.0e6f, slip::digits, slip::squareCentimetres);
+// ten square kilometres (the largest trough fields pass two); a duct's cross-section from
+// a square centimetre to 50 m2.
+inline constexpr Plausible surfaceArea = usually(0.1f, 1.0e7f, slip::digits, slip::squareCentimetres);
 inline constexpr Plausible ductArea = usually(1.0e-4f, 50.0f, slip::digits, slip::squareCentimetres);
 // Mass flows: a building's loops up to 200 kg/s, a power plant's up to 5000 kg/s; a flow
 // in kg/h is 3600 times larger.
@@ -216,17 +230,41 @@ inline constexpr Plausible plantFlow = usually(0.0f, 5000.0f, slip::negativeFlow
 inline constexpr Plausible designFlow = usually(0.001f, 5000.0f, slip::digits, slip::kilogramsPerHour);
 // Volume flows in m3/h: water through a coil, air through a unit.
 inline constexpr Plausible waterVolumeFlow = usually(0.001f, 1000.0f, slip::digits, slip::litresPerHour);
-inline constexpr Plausible airVolumeFlow = usually(1.0f, 1.0e6f, slip::cubicMetresPerSecond, slip::digits);
+// No unit that heats, cools or moves air moves less than 10 m3/h (a room's smallest fan
+// moves 15): an air-handling unit's flow in m3/s lies below.
+inline constexpr Plausible airVolumeFlow = usually(10.0f, 1.0e6f, slip::cubicMetresPerSecond, slip::digits);
 // The air's pressure from the highest sites' 30 kPa to 120 kPa; steam from a
 // condenser's vacuum to supercritical 40 MPa.
-inline constexpr Plausible airPressure = usually(30000.0f, 120000.0f, slip::pressureUnit, slip::pressureUnit);
+inline constexpr Plausible airPressure = usually(30000.0f, 120000.0f, slip::pressureUnit, slip::digits);
 inline constexpr Plausible steamPressure = usually(500.0f, 4.0e7f, slip::pressureUnit, slip::digits);
 // A buried pipe from a few decimetres to 30 m below the surface.
-inline constexpr Plausible burialDepth = usually(0.1f, 30.0f, slip::negative, slip::millimetres);
+inline constexpr Plausible burialDepth = usually(0.1f, 30.0f, slip::kilometresOrSign, slip::millimetres);
 // Distances between pipes, rows or buildings: from a centimetre to a kilometre.
 inline constexpr Plausible spacing = usually(0.01f, 1000.0f, slip::kilometres, slip::millimetres);
 // A site from the Dead Sea's shore to the highest observatories.
 inline constexpr Plausible siteElevation = usually(-500.0f, 9000.0f, slip::digits, slip::feet);
+// Temperatures in degrees Celsius: of the air around us (outdoors, in a room, of a
+// building, the wet bulb, the soil's surface), from the coldest ever measured on the
+// ground (-89 degC) to the hottest (57 degC), with room; of the water and air in building
+// services, from brines to pressurised hot water. The same temperature in kelvin lies
+// above either for anything warmer than -23 degC.
+inline constexpr Plausible airTemperature = usually(-100.0f, 70.0f, slip::digits, slip::kelvin);
+inline constexpr Plausible serviceTemperature = usually(-50.0f, 250.0f, slip::digits, slip::kelvin);
+// Thermal insulation conducts from vacuum panels' 0.004 to a few tenths of a W/(m K);
+// makers give it in mW/(m K), a thousand times more.
+inline constexpr Plausible insulationConductivity = usually(0.002f, 2.0f, slip::digits, slip::milliwatts);
+// The depth to which a periodic wave of the surface temperature reaches into soil: the
+// year's some metres, a day's some centimetres; towards 0 it shuts the surface out.
+inline constexpr Plausible dampingLength = usually(0.0f, 100.0f, slip::negative, slip::millimetres);
+// A day of the year, 1 on 1 January (0 its eve).
+inline constexpr Plausible dayOfYear = usually(0.0f, 366.0f, slip::negative, slip::hourOfYearForDay);
+// An auxiliary heater's or cooler's power: from 10 W to 100 MW.
+inline constexpr Plausible auxiliaryPower = usually(10.0f, 1.0e8f, slip::kilowattsForWatts, slip::digits);
+// The heat a power block needs to start: from 100 kJ to 10 TJ (a large plant's cold start
+// needs some hundred MWh).
+inline constexpr Plausible startUpEnergy = usually(1.0e5f, 1.0e13f, slip::energyUnit, slip::digits);
+// A rate of cooling down or decay: from a year's time constant to a minute's.
+inline constexpr Plausible decayRate = usually(1.0e-8f, 0.02f, slip::digits, slip::perHour);
 // Mean wind speeds: no hourly mean near the ground comes close to 40 m/s.
 inline constexpr Plausible meanWindSpeed = usually(0.0f, 40.0f, slip::negative, slip::kilometresPerHour);
 }  // namespace usual

@@ -84,6 +84,7 @@ struct gtloss_block {  // GTLOSS
         static constexpr block::InputRule rules[] = {
             in::zenith(4, "Surface tilt"),
             in::elevation(7, "Sun elevation"),
+            in::sunAzimuth(6, "Sun azimuth from north through east"),
             in::zenith(8, "Incidence angle of the beam on the surface"),
             in::fraction(9, "Soiling loss at normal incidence")};
     };
@@ -140,7 +141,9 @@ struct inang_block {  // INANGE INANGH
             in::zenith(1, "Surface tilt"),
             // The sun's declination never leaves the tropics.
             {3, "Declination of the sun", "degrees", block::within(-23.5f, 23.5f), block::slip::angleUnit, block::slip::angleUnit}};
-        static constexpr block::InputRule inangh[] = {in::zenith(1, "Surface tilt"), in::elevation(4, "Sun elevation above the horizon")};
+        static constexpr block::InputRule inangh[] = {in::zenith(1, "Surface tilt"),
+                                                      in::sunAzimuth(3, "Sun azimuth from north through east"),
+                                                      in::elevation(4, "Sun elevation above the horizon")};
         static constexpr std::span<const block::InputRule> forms[] = {rules, inangh};
     };
     using View = block::View<table::em0007>;
@@ -190,6 +193,7 @@ struct g2gdh_block {  // G2GDH
     using View = block::View<table::em0009, P>;
     static bool tiesHold(View& b);
     static void init(View& b);
+    static void last(View& b);
     static void takeChange(View& b) { init(b); }
     static void step(View& b);
 };
@@ -206,6 +210,7 @@ struct g2gdd_block {  // G2GDD
     using View = block::View<table::em0010, P>;
     static bool tiesHold(View& b);
     static void init(View& b);
+    static void last(View& b);
     static void takeChange(View& b) { init(b); }
     static void step(View& b);
 };
@@ -222,6 +227,7 @@ struct g2gdm_block {  // G2GDM
     using View = block::View<table::em0011, P>;
     static bool tiesHold(View& b);
     static void init(View& b);
+    static void last(View& b);
     static void takeChange(View& b) { init(b); }
     static void step(View& b);
 };
@@ -263,6 +269,7 @@ struct gbn2gbt_block {  // GBN2GBT
     struct In {
         static constexpr block::InputRule rules[] = {
             in::irradiance(0, "Beam irradiance normal to the sun's rays"),
+            in::sunAzimuth(1, "Sun azimuth from north through east"),
             in::elevation(2, "Sun elevation above the horizon"),
             in::zenith(3, "Tilt of the surface from the horizontal")};
     };
@@ -351,6 +358,7 @@ struct betgam_block {  // BETGAM
 struct phiopt_block {  // PHIOPT
     struct In {
         static constexpr block::InputRule rules[] = {
+            in::sunAzimuth(0, "Sun azimuth from north through east"),
             in::elevation(1, "Sun elevation")};
     };
     struct P {
@@ -543,14 +551,15 @@ struct tsoil_block {  // TSOIL
         // checked by the block's checks, with the data file the source reads.
         static constexpr block::Param table[] = {
             {"Source of the surface temperatures", "-", block::mode(3), code::tsoilBadSource},
-            {"Day of the year on which the surface temperature is highest", "d", block::finite(), code::notANumber},
+            block::plausible(block::usual::dayOfYear, {"Day of the year on which the surface temperature is highest",
+                                                       "d", block::finite(), code::notANumber}),
             {"Factor f on the mean in the amplitude", "-", block::finite(), code::notANumber},
             {"Density of the soil", "kg/m3"},
             {"Specific heat capacity of the soil", "J/(kg K)"},
             {"Thermal conductivity of the soil", "W/(m K)", block::above(0), code::tsoilBadConductivity},
             {"Number of header records of the data file", "-"},
-            {"Mean surface temperature", "degC"},
-            {"Maximum surface temperature", "degC"},
+            block::plausible(block::usual::airTemperature, {"Mean surface temperature", "degC"}),
+            block::plausible(block::usual::airTemperature, {"Maximum surface temperature", "degC"}),
             {"Row of the built-in table", "-"},
         };
     };

@@ -22,4 +22,19 @@ bool fractionInputsConnected(block::BlockView& b, const FractionModels& models, 
     return held;
 }
 
+void holdModelInput(block::BlockView& b, const ModelInput* input, int& counter) {
+    if (input == nullptr) return;
+    const float x = b.in(2);
+    // Not a number is the model's to see, as the frame's rules let it pass.
+    if (!(x < input->low || x > input->high)) return;
+    b.countWarning(counter, code::modelInputOutside,
+                   {.reals = {x, input->low, input->high}, .text = input->meaning, .hint = input->slip});
+}
+
+void reportModelInput(block::BlockView& b, const ModelInput* input, int& counter, int& reported) {
+    if (input == nullptr || counter <= reported) return;
+    b.report(code::stepsModelInputOutside, {.value = counter - reported, .text = input->meaning});
+    reported = counter;
+}
+
 }  // namespace vireo::em

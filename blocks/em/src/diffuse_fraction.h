@@ -24,6 +24,19 @@ int fractionSlot(const FractionModels& models, int model);
 // connect is a counted error; true when there is none.
 bool fractionInputsConnected(block::BlockView& b, const FractionModels& models, int model);
 
+// What input 3 is to a model, where it has a bound no value of that kind leaves: a ground
+// reflectance, a sunset hour angle, a day of the year. The frame's input rules hold an
+// input to one meaning; these blocks' models give it three.
+struct ModelInput {
+    const char* meaning;
+    float low, high;
+    const char* slip;  // what a value outside most likely is, completing "was it ...?"
+};
+// The model's input 3 before a step: the first value outside its bound is warned of, the
+// others are counted in `counter` (IP[11]); the last call reports them (IP[12] reported).
+void holdModelInput(block::BlockView& b, const ModelInput* input, int& counter);
+void reportModelInput(block::BlockView& b, const ModelInput* input, int& counter, int& reported);
+
 // The diffuse irradiance: 0 unless both irradiances are above 0, else the global one times
 // the correlation's fraction at the clearness index, taken as at most 1.
 template <class Fraction>

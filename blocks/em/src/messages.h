@@ -64,6 +64,8 @@ using block::kRuleFills;
     X(inputNotConnected, 305288, "i10 i11 s0")   \
     X(aboveSolarConstant, 205177, "r0")          \
     X(stepsAboveSolarConstant, 205178, "i8")     \
+    X(modelInputOutside, 205820, "s0 r0 r1 r2 s4") \
+    X(stepsModelInputOutside, 205821, "s0 i8")   \
     X(monthOutOfRange, 205289, "r0")             \
     X(badVarianceFactor, 305136, kRuleFills)     \
     X(badYearFactor, 305120, kRuleFills)         \

@@ -20,9 +20,9 @@
     X(em0006, "SUNAE", 1, 4, 7, 4, 14, 11, 0, 4, 4, 0, 0, standard, sunae_block)              \
     X(em0007, "INANGE INANGH", 2, 5, 5, 2, 11, 0, 0, 0, 0, 0, 0, standard, inang_block)       \
     X(em0008, "GH2GT", 1, 9, 12, 4, 18, 11, 0, 4, 4, 0, 0, standard, gh2gt_block)            \
-    X(em0009, "G2GDH", 1, 2, 5, 1, 11, 2, 0, 1, 1, 0, 0, standard, g2gdh_block)              \
-    X(em0010, "G2GDD", 1, 2, 3, 1, 11, 2, 0, 1, 1, 0, 0, standard, g2gdd_block)              \
-    X(em0011, "G2GDM", 1, 2, 3, 1, 11, 2, 0, 1, 1, 0, 0, standard, g2gdm_block)              \
+    X(em0009, "G2GDH", 1, 2, 5, 1, 13, 2, 0, 1, 1, 0, 0, standard, g2gdh_block)              \
+    X(em0010, "G2GDD", 1, 2, 3, 1, 13, 2, 0, 1, 1, 0, 0, standard, g2gdd_block)              \
+    X(em0011, "G2GDM", 1, 2, 3, 1, 13, 2, 0, 1, 1, 0, 0, standard, g2gdm_block)              \
     X(em0012, "GOH", 1, 4, 7, 1, 12, 0, 0, 3, 3, 0, 0, standard, goh_block)                  \
     X(em0013, "GMEAN", 1, 3, 5, 3, 11, 12, 0, 2, 2, 0, 0, standard, gmean_block)             \
     X(em0014, "TMEAN", 1, 3, 5, 1, 10, 0, 0, 0, 0, 0, 0, standard, tmean_block)               \

@@ -34,6 +34,7 @@ inline constexpr block::Bound kLoss = block::atLeast(0.0f);
 struct track_block {  // TRACK
     struct In {
         static constexpr block::InputRule rules[] = {
+            in::sunAzimuth(0, "Sun azimuth"),
             in::elevation(1, "Sun elevation")};
     };
     struct P {
@@ -57,6 +58,7 @@ struct trough_block {  // TROUGH
         static constexpr block::InputRule rules[] = {
             in::irradiance(0, "Direct irradiance"),
             in::zenith(3, "Collector tilt"),
+            in::sunAzimuth(4, "Sun azimuth"),
             in::elevation(5, "Sun elevation")};
     };
     struct P {
@@ -72,6 +74,7 @@ struct trough_block {  // TROUGH
         };
     };
     using View = block::View<table::pp0002, P>;
+    static bool tiesHold(View& b);
     static void step(View& b);
 };
 struct receiv_block {  // RECEIV
@@ -100,6 +103,7 @@ struct receiv_block {  // RECEIV
         };
     };
     using View = block::View<table::pp0003, P>;
+    static bool tiesHold(View& b);
     static void init(View& b);
     static void step(View& b);
 };
@@ -107,14 +111,17 @@ struct shade_block {  // SHADE
     struct In {
         static constexpr block::InputRule rules[] = {
             in::zenith(2, "Collector tilt"),
+            in::sunAzimuth(3, "Sun azimuth"),
             in::elevation(4, "Sun elevation")};
     };
     struct P {
         enum : int { distance, width, length };
         static constexpr block::Param table[] = {
-            {"p1 of the formulas below", "m"},
-            {"p2", "m"},
-            {"p3", "m"},
+            // The shade takes only their ratios: one in mm beside the others in m casts it a
+            // thousand times too long or too short.
+            plausible(usual::spacing, {"p1 of the formulas below", "m"}),
+            plausible(usual::moduleLength, {"p2", "m"}),
+            plausible(usual::pipeLength, {"p3", "m"}),
         };
     };
     using View = block::View<table::pp0004, P>;
@@ -236,6 +243,7 @@ struct cntrl_block {  // CNTRL
         };
     };
     using View = block::View<table::pp0010, P>;
+    static bool tiesHold(View& b);
     static void init(View& b);
     static void step(View& b);
 };
@@ -326,6 +334,7 @@ struct sturb_block {  // STURB
         };
     };
     using View = block::View<table::pp0016, P>;
+    static bool tiesHold(View& b);
     static void step(View& b);
 };
 struct pcsstu_block {  // PCSSTU
@@ -339,9 +348,10 @@ struct pcsstu_block {  // PCSSTU
         enum : int { cp, coldEnergy, decayAmplitude, decayLinear, decayQuadratic };
         static constexpr block::Param table[] = {
             plausible(usual::fluidSpecificHeat, {"Specific heat of the fluid", "J/(kg K)"}),
-            {"Start-up energy of a cold power block", "J"},
-            {"Amplitude of its decay", "J"},
-            {"Linear decay coefficient over the time off", "1/s"},
+            // 0 needs no heat to start, and has none to decay.
+            block::plausibleOrNone(usual::startUpEnergy, {"Start-up energy of a cold power block", "J"}),
+            block::plausibleOrNone(usual::startUpEnergy, {"Amplitude of its decay", "J"}),
+            block::plausibleOrNone(usual::decayRate, {"Linear decay coefficient over the time off", "1/s"}),
             {"Quadratic decay coefficient over the time off", "1/s2"},
         };
     };

@@ -29,6 +29,8 @@ using block::kRuleFills;
     X(badSegments, 308040, kRuleFills)             \
     X(badDesignFlow, 308041, kRuleFills)           \
     X(badEfficiencyFactor, 300752, kRuleFills)     \
+    X(outletNotBelowInlet, 300820, "i10 r0 r1")    \
+    X(lowestAboveHighest, 200821, "i10 r0 r1")     \
     X(cellsNotSettled, 208001, "r0")               \
     X(countedCellsNotSettled, 208002, "i8")        \
     X(unusualSpecificHeat, 208003, kRuleFills)

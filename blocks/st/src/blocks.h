@@ -50,6 +50,7 @@ struct tankst_block {  // TANKST
     };
     using View = block::View<table::st0003, P>;
     static bool checksHold(View& b);
+    static bool tiesHold(View& b);
     static void init(View& b);
     static void step(View& b);
 };
@@ -270,7 +271,8 @@ struct mixqhc_block {  // MIXQHC
     struct P {
         enum : int { powerLimit, unused, heatCapacity };
         static constexpr block::Param table[] = {
-            {"Largest auxiliary power", "W", block::atLeast(0), code::badPowerLimit},
+            plausibleOrNone(usual::auxiliaryPower,
+                            {"Largest auxiliary power", "W", block::atLeast(0), code::badPowerLimit}),
             {"Not used", "-"},
             plausible(usual::fluidSpecificHeat,
                       {"Specific heat capacity of the fluid", "J/(kg K)", block::above(0), code::badHeatCapacity}),
@@ -357,8 +359,10 @@ struct ctrl4dy_block {  // CTRL4DY
         enum : int { primaryFlow, secondaryFlow, switchOn, minimumRun, primaryPower, secondaryPower, together,
                      chargingFlow, supply, heatCapacity, heatingDrop };
         static constexpr block::Param table[] = {
-            plausible(usual::loopFlow, {"Primary collector-loop flow", "kg/s", block::finite(), code::parameterNotFinite}),
-            plausible(usual::loopFlow, {"Secondary collector-loop flow", "kg/s", block::finite(), code::parameterNotFinite}),
+            plausible(usual::loopFlow,
+                      {"Primary collector-loop flow", "kg/s", block::finite(), code::parameterNotFinite}),
+            plausible(usual::loopFlow,
+                      {"Secondary collector-loop flow", "kg/s", block::finite(), code::parameterNotFinite}),
             {"Switch-on temperature difference", "K", block::finite(), code::parameterNotFinite},
             {"Minimum run time of the collector loop", "unit of input 5", block::finite(), code::parameterNotFinite},
             {"Primary pump power", "W", block::finite(), code::parameterNotFinite},
@@ -366,7 +370,8 @@ struct ctrl4dy_block {  // CTRL4DY
             {"Both pumps start together when its whole part is not 0", "-", block::finite(), code::parameterNotFinite},
             plausible(usual::loopFlow,
                       {"Charging flow of the hot-water store", "kg/s", block::finite(), code::parameterNotFinite}),
-            {"Hot-water supply temperature", "$^\\circ$C", block::finite(), code::parameterNotFinite},
+            plausible(usual::serviceTemperature,
+                      {"Hot-water supply temperature", "$^\\circ$C", block::finite(), code::parameterNotFinite}),
             plausible(usual::fluidSpecificHeat,
                       {"Specific heat capacity of water", "J/(kg K)", block::above(0), code::badHeatCapacity}),
             {"Temperature drop of the heating", "K", block::above(0), code::badTemperatureDrop},
@@ -396,12 +401,18 @@ struct ctrlda_block {  // CTRLDA
             plausible(usual::loopFlow, {"Generator flow", "kg/s", block::finite(), code::parameterNotFinite}),
             plausible(usual::loopFlow, {"Absorber flow", "kg/s", block::finite(), code::parameterNotFinite}),
             plausible(usual::loopFlow, {"Evaporator flow", "kg/s", block::finite(), code::parameterNotFinite}),
-            {"Lowest generator temperature", "$^\\circ$C", block::finite(), code::parameterNotFinite},
-            {"Start temperature of the generator", "$^\\circ$C", block::finite(), code::parameterNotFinite},
-            {"Lowest absorber inlet temperature", "$^\\circ$C", block::finite(), code::parameterNotFinite},
-            {"Cold supply temperature", "$^\\circ$C", block::finite(), code::parameterNotFinite},
-            {"Cold return temperature", "$^\\circ$C", block::finite(), code::parameterNotFinite},
-            {"Lowest evaporator outlet temperature", "$^\\circ$C", block::finite(), code::parameterNotFinite},
+            plausible(usual::serviceTemperature,
+                      {"Lowest generator temperature", "$^\\circ$C", block::finite(), code::parameterNotFinite}),
+            plausible(usual::serviceTemperature,
+                      {"Start temperature of the generator", "$^\\circ$C", block::finite(), code::parameterNotFinite}),
+            plausible(usual::serviceTemperature,
+                      {"Lowest absorber inlet temperature", "$^\\circ$C", block::finite(), code::parameterNotFinite}),
+            plausible(usual::serviceTemperature,
+                      {"Cold supply temperature", "$^\\circ$C", block::finite(), code::parameterNotFinite}),
+            plausible(usual::serviceTemperature,
+                      {"Cold return temperature", "$^\\circ$C", block::finite(), code::parameterNotFinite}),
+            plausible(usual::serviceTemperature, {"Lowest evaporator outlet temperature", "$^\\circ$C", block::finite(),
+                                                  code::parameterNotFinite}),
             {"Generator pump power", "kW", block::finite(), code::parameterNotFinite},
             {"Absorber pump power", "kW", block::finite(), code::parameterNotFinite},
             {"Evaporator pump power", "kW", block::finite(), code::parameterNotFinite},
@@ -473,7 +484,7 @@ struct dptube_block {  // DPTUBE DPCH
         enum Channel : int { width, height, channelLength, channelRoughness, flapType };
         static constexpr block::Param table[] = {
             plausible(usual::ductSize, {"Inner diameter", "m", block::above(0), code::badDiameter}),
-            plausible(usual::pipeLength, {"Length", "m", block::above(0), code::badLength}),
+            plausible(usual::ductLength, {"Length", "m", block::above(0), code::badLength}),
             plausible(usual::roughness, {"Wall roughness", "mm", block::above(0), code::badLength}),
             {"Flap", "-", block::mode(2), code::badFlapType},
             {"Not used", "-"},
@@ -482,7 +493,7 @@ struct dptube_block {  // DPTUBE DPCH
         static constexpr block::Param channel[] = {
             plausible(usual::ductSize, {"Width", "m", block::above(0), code::badLength}),
             plausible(usual::ductSize, {"Height", "m", block::above(0), code::badLength}),
-            plausible(usual::pipeLength, {"Length", "m", block::above(0), code::badChannelLength}),
+            plausible(usual::ductLength, {"Length", "m", block::above(0), code::badChannelLength}),
             plausibleOrNone(usual::roughness, {"Wall roughness", "mm", block::atLeast(0), code::badLength}),
             {"Flap type", "-", block::mode(4), code::badFlapType},
         };
@@ -518,7 +529,7 @@ struct dpdif_block {  // DPDIF VDIF
         static constexpr block::Param table[] = {
             plausible(usual::ductSize, {"Inlet diameter", "m", block::above(0), code::badDiameter}),
             plausible(usual::ductSize, {"Outlet diameter", "m", block::above(0), code::badDiameter}),
-            plausible(usual::pipeLength, {"Length", "m", block::above(0), code::badLength}),
+            plausible(usual::fittingLength, {"Length", "m", block::above(0), code::badLength}),
         };
     };
     using View = block::View<table::st0018, P>;
@@ -566,7 +577,7 @@ struct dpred_block {  // DPRED VRED
         static constexpr block::Param table[] = {
             plausible(usual::ductSize, {"Inlet diameter", "m", block::above(0), code::badDiameter}),
             plausible(usual::ductSize, {"Outlet diameter", "m", block::above(0), code::badDiameter}),
-            plausibleOrNone(usual::pipeLength, {"Length", "m", block::atLeast(0), code::badLength}),
+            plausibleOrNone(usual::fittingLength, {"Length", "m", block::atLeast(0), code::badLength}),
             {"Inlet type of a sudden contraction", "-", block::whole(0, 3), code::badInletType},
         };
     };
@@ -737,13 +748,15 @@ struct airheat_block {  // AIRHEAT
                      nominalAirFlow, fanPower, faceWidth, faceHeight };
         static constexpr block::Param table[] = {
             {"Nominal heat output given to the air", "kW", block::finite(), code::parameterNotFinite},
-            {"Nominal water inlet temperature", "degC", block::finite(), code::parameterNotFinite},
+            plausible(usual::serviceTemperature,
+                      {"Nominal water inlet temperature", "degC", block::finite(), code::parameterNotFinite}),
             plausible(usual::waterVolumeFlow,
                       {"Nominal water volume flow", "m$^3$/h", block::above(0), code::badCoilParameter}),
             plausible(usual::liquidDensity, {"Water density", "kg/m$^3$", block::above(0), code::badCoilParameter}),
             plausible(usual::fluidSpecificHeatKilo,
                       {"Water specific heat capacity", "kJ/(kg K)", block::above(0), code::badHeatCapacity}),
-            {"Nominal air inlet temperature", "degC", block::finite(), code::parameterNotFinite},
+            plausible(usual::airTemperature,
+                      {"Nominal air inlet temperature", "degC", block::finite(), code::parameterNotFinite}),
             plausible(usual::airVolumeFlow, {"Nominal air volume flow at full fan speed", "m$^3$/h", block::above(0),
                                              code::badCoilParameter}),
             {"Fan electric power at full speed", "any unit", block::finite(), code::parameterNotFinite},
@@ -980,7 +993,7 @@ struct pvt_block {  // PVT
         };
         static constexpr block::Bound kEmissivity{.low = 0, .high = 1, .aboveLow = true};
         static constexpr block::Param table[] = {
-            plausible(usual::moduleLength,
+            plausible(usual::facadeLength,
                       {"Characteristic length of the convection coefficients", "m", block::above(0), code::badSize}),
             plausible(usual::channelSize, {"Gap depth", "m", block::above(0), code::badSize}),
             plausible(usual::wallThickness, {"Module thickness", "m", block::finite(), code::parameterNotFinite}),
@@ -990,7 +1003,7 @@ struct pvt_block {  // PVT
             {"Absorptance of the module", "-", block::fraction(), block::frameCode::badFraction},
             {"Transmittance of the module", "-", block::fraction(), block::frameCode::badFraction},
             {"Thermal conductivity of the module", "W/(m K)", block::above(0), code::badConductivityAbove},
-            plausible(usual::channelSize, {"Gap width", "m", block::above(0), code::badSize}),
+            plausible(usual::facadeLength, {"Gap width", "m", block::above(0), code::badSize}),
             {"Absorptance of the wall", "-", block::fraction(), block::frameCode::badFraction},
             {"Emissivity of the wall", "-", kEmissivity, code::badOpenEmissivity},
             {"Thermal resistance of the wall", "m$^2$ K/W", block::atLeast(0), code::badResistance},
@@ -1016,16 +1029,20 @@ struct decctl_block {  // DECCTL
             maximumPower, tolerance, searchSteps, minimumFlow, fullFlow
         };
         static constexpr block::Param table[] = {
-            {"Minimum supply temperature", "degC", block::finite(), code::parameterNotFinite},
-            {"Heater inlet temperature above which stage 7 sets switch B", "degC", block::finite(),
-             code::parameterNotFinite},
-            {"Maximum heater outlet temperature", "degC", block::finite(), code::parameterNotFinite},
+            plausible(usual::airTemperature,
+                      {"Minimum supply temperature", "degC", block::finite(), code::parameterNotFinite}),
+            plausible(usual::serviceTemperature, {"Heater inlet temperature above which stage 7 sets switch B", "degC",
+                                                  block::finite(), code::parameterNotFinite}),
+            plausible(usual::serviceTemperature,
+                      {"Maximum heater outlet temperature", "degC", block::finite(), code::parameterNotFinite}),
             plausible(usual::airVolumeFlow, {"Nominal air flow", "m$^3$/h", block::above(0), code::parameterNotAbove}),
-            plausibleOrNone(usual::airVolumeFlow, {"Heater air flow", "m$^3$/h", block::finite(), code::parameterNotFinite}),
+            plausibleOrNone(usual::airVolumeFlow,
+                            {"Heater air flow", "m$^3$/h", block::finite(), code::parameterNotFinite}),
             {"Maximum heater power", "kW", block::atLeast(0), code::badHeaterPower},
             {"Temperature tolerance of the heater search", "K", block::finite(), code::parameterNotFinite},
             {"Largest number of steps of the heater search", "-", block::finite(), code::parameterNotFinite},
-            block::plausibleOrOff(usual::airVolumeFlow, {"Minimum air flow", "m$^3$/h", block::finite(), code::parameterNotFinite}),
+            block::plausibleOrOff(usual::airVolumeFlow,
+                                  {"Minimum air flow", "m$^3$/h", block::finite(), code::parameterNotFinite}),
             {"Full air flow when the outdoor air is too warm", "-", block::finite(), code::parameterNotFinite},
         };
     };
@@ -1047,12 +1064,16 @@ struct deccty_block {  // DECCTY
         enum : int { minimumSupply, heaterOutlet, unused, nominalFlow, minimumFlow, heaterFlow, heaterPower, tolerance,
                      searchSteps, continuous };
         static constexpr block::Param table[] = {
-            {"Minimum supply temperature", "degC", block::finite(), code::parameterNotFinite},
-            {"Maximum heater outlet temperature", "degC", block::finite(), code::parameterNotFinite},
+            plausible(usual::airTemperature,
+                      {"Minimum supply temperature", "degC", block::finite(), code::parameterNotFinite}),
+            plausible(usual::serviceTemperature,
+                      {"Maximum heater outlet temperature", "degC", block::finite(), code::parameterNotFinite}),
             {"Not used", "-", block::finite(), code::parameterNotFinite},
             plausible(usual::airVolumeFlow, {"Nominal air flow", "m$^3$/h", block::above(0), code::parameterNotAbove}),
-            block::plausibleOrOff(usual::airVolumeFlow, {"Minimum air flow", "m$^3$/h", block::finite(), code::parameterNotFinite}),
-            block::plausibleOrOff(usual::airVolumeFlow, {"Heater air flow", "m$^3$/h", block::finite(), code::parameterNotFinite}),
+            block::plausibleOrOff(usual::airVolumeFlow,
+                                  {"Minimum air flow", "m$^3$/h", block::finite(), code::parameterNotFinite}),
+            block::plausibleOrOff(usual::airVolumeFlow,
+                                  {"Heater air flow", "m$^3$/h", block::finite(), code::parameterNotFinite}),
             {"Maximum heater power", "kW", block::atLeast(0), code::badHeaterPower},
             {"Temperature tolerance of the level search", "K", block::finite(), code::parameterNotFinite},
             {"Largest number of steps of the level search", "-", block::finite(), code::parameterNotFinite},
@@ -1069,7 +1090,9 @@ struct cooltw_block {  // COOLTW
         static constexpr block::InputRule rules[] = {
             // A relative humidity above 1 it warns of itself.
             in::airCelsius(0, "Ambient air temperature"),
-            in::celsius(2, "Water inlet temperature"),
+            // Liquid water open to the air: it freezes below 0 degC and boils near 100 degC.
+            {2, "Water inlet temperature", in::kCelsius, block::within(0.0f, 100.0f), block::slip::digits,
+             block::slip::kelvin},
             in::massFlow(3, "Water mass flow")};
     };
     struct P {
@@ -1080,11 +1103,14 @@ struct cooltw_block {  // COOLTW
         static constexpr float kLowestPacking = -0x1.da77d4p-3f, kHighestPacking = 0x1.3c5fdp+1f;
         static constexpr block::Param table[] = {
             {"Design cooling power", "kW", block::finite(), code::parameterNotFinite},
-            {"Design water inlet temperature", "degC", block::finite(), code::parameterNotFinite},
-            {"Design water outlet temperature", "degC", block::finite(), code::parameterNotFinite},
+            plausible(usual::serviceTemperature,
+                      {"Design water inlet temperature", "degC", block::finite(), code::parameterNotFinite}),
+            plausible(usual::serviceTemperature,
+                      {"Design water outlet temperature", "degC", block::finite(), code::parameterNotFinite}),
             plausible(usual::designFlow, {"Design water mass flow", "kg/s", block::above(0), code::parameterNotAbove}),
             {"Design air temperature", "degC", block::finite(), code::parameterNotFinite},
-            {"Design wet-bulb temperature", "degC", block::finite(), code::parameterNotFinite},
+            plausible(usual::airTemperature,
+                      {"Design wet-bulb temperature", "degC", block::finite(), code::parameterNotFinite}),
             {"Fan power at full speed", "any unit", block::finite(), code::parameterNotFinite},
             {"Packing height", "m",
              block::Bound{.low = kLowestPacking, .high = kHighestPacking, .aboveLow = true, .belowHigh = true},
@@ -1120,20 +1146,22 @@ struct hxearth_block {  // HXEARTH
             plausible(usual::pipeLength, {"Pipe length", "m", block::above(0), code::parameterNotAbove}),
             {"Fan efficiency", "-", block::finite(), code::parameterNotFinite},
             {"Fan position", "-", block::finite(), code::parameterNotFinite},
-            {"Damping length of the ambient influence", "m", block::above(0), code::parameterNotAbove},
+            plausible(usual::dampingLength,
+                      {"Damping length of the ambient influence", "m", block::above(0), code::parameterNotAbove}),
             {"Number of segments", "-", block::whole(0, kMostSegments), code::badEarthSegments},
             plausible(usual::spacing, {"Depth of a second isothermal plane below the pipe", "m", block::finite(),
                                        code::parameterNotFinite}),
             {"Building coupling resistance", "-", block::finite(), code::parameterNotFinite},
-            {"Building temperature", "degC", block::finite(), code::parameterNotFinite},
+            plausible(usual::airTemperature,
+                      {"Building temperature", "degC", block::finite(), code::parameterNotFinite}),
             plausibleOrNone(usual::spacing,
                             {"Distance from the building", "m", block::finite(), code::parameterNotFinite}),
             {"Number of parallel pipes", "-", block::above(0), code::parameterNotAbove},
             plausibleOrNone(usual::spacing,
                             {"Distance between parallel pipes", "m", block::finite(), code::parameterNotFinite}),
             {"Soil-to-pipe weighting factor", "-", block::atLeast(0), code::parameterBelow},
-            {"Day of the year on which the surface temperature is highest", "d", block::finite(),
-             code::parameterNotFinite},
+            plausible(usual::dayOfYear, {"Day of the year on which the surface temperature is highest", "d",
+                                         block::finite(), code::parameterNotFinite}),
             {"Amplitude of the annual wave of the surface temperature", "K", block::finite(), code::parameterNotFinite,
              block::orDefault(0.0f)},
         };

@@ -19,14 +19,14 @@
 //#Parameters
 //#BP[0] Source of the surface temperatures, 0 to 2 (-): 0 the data file, 1 parameters 8 and 9,
 // 2 row parameter 10 of the built-in table
-//#BP[1] Day of the year on which the surface temperature is highest (d)
+//#BP[1] Day of the year on which the surface temperature is highest (d); a value outside usually 0 to 366 is warned of
 //#BP[2] Factor f on the mean in the amplitude: amplitude = maximum - f mean (-)
 //#BP[3] Density of the soil (kg/m$^3$)
 //#BP[4] Specific heat capacity of the soil; only the product with the density counts (J/(kg K))
 //#BP[5] Thermal conductivity of the soil, above 0 (W/(m K))
 //#BP[6] Number of header records of the data file, skipped (-)
-//#BP[7] Mean surface temperature, source 1 ($^\circ$C)
-//#BP[8] Maximum surface temperature, source 1 ($^\circ$C)
+//#BP[7] Mean surface temperature, source 1 ($^\circ$C); a value outside usually -100 to 70 is warned of
+//#BP[8] Maximum surface temperature, source 1 ($^\circ$C); a value outside usually -100 to 70 is warned of
 //#BP[9] Row of the built-in table, 0 to 14, source 2 (-)
 //#Strings
 //#SP[0] Name of the data file, source 0 (-)
@@ -295,10 +295,26 @@ bool readSurfaceTemperatures(tsoil_block::View& b, State& s) {
 
 }  // namespace
 
+namespace {
+
+bool sourceHolds(tsoil_block::View& b, bool held);
+
+}  // namespace
+
+// The soil's heat capacity per volume is weighed once everything else holds: a block that
+// does not run gets no word on the values it would have run with.
 bool tsoil_block::checksHold(View& b) {
     const float perVolume = b.par<P::density>() * b.par<P::heatCapacity>();
-    bool held = b.check(kHeatCapacity, perVolume);
-    if (held) b.warnImplausible(kPerVolume, P::density, perVolume);
+    const bool held = sourceHolds(b, b.check(kHeatCapacity, perVolume));
+    const bool rules =
+        b.holds<P::source>() && b.holds<P::peakDay>() && b.holds<P::factor>() && b.holds<P::conductivity>();
+    if (held && rules) b.warnImplausible(kPerVolume, P::density, perVolume);
+    return held;
+}
+
+namespace {
+
+bool sourceHolds(tsoil_block::View& b, bool held) {
     // A source its rule refuses chooses nothing to check.
     if (!b.holds<P::source>()) return held;
     // The source and the data file's header count are taken at initialisation only (the
@@ -338,6 +354,8 @@ bool tsoil_block::checksHold(View& b) {
     vireo::format::SequentialFile file;
     return held && opened(b, file, path);
 }
+
+}  // namespace
 
 void tsoil_block::init(View& b) {
     State s(b);

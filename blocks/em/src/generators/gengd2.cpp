@@ -16,7 +16,7 @@
 //#Details
 //#Inputs
 //#IN[0] Monthly mean of the global horizontal irradiance over all hours of the month
-// (W/m$^2$); a value outside -50 to 1500 is warned of
+// (W/m$^2$); a value outside -50 to 2500 is warned of
 //#IN[1] Year (-)
 //#IN[2] Month, 1 to 12 (-)
 //#IN[3] Day of the month (-)

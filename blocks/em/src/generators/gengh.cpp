@@ -13,7 +13,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Mean global horizontal irradiance of the day over 24 hours (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[0] Mean global horizontal irradiance of the day over 24 hours (W/m$^2$); a value outside -50 to 2500 is warned of
 //#IN[1] Year (-)
 //#IN[2] Month, 1 to 12 (-)
 //#IN[3] Day of the month (-)

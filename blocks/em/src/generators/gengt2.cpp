@@ -16,7 +16,7 @@
 //#Details
 //#Inputs
 //#IN[0] Monthly mean of the global horizontal irradiance over all hours of the month
-// (W/m$^2$); a value outside -50 to 1500 is warned of
+// (W/m$^2$); a value outside -50 to 2500 is warned of
 //#IN[1] Monthly mean of the air temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[2] Monthly mean of the daily minimum temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[3] Monthly mean of the daily maximum temperature ($^\circ$C); a value outside -100 to 70 is warned of

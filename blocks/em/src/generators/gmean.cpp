@@ -12,7 +12,7 @@
 //#Details
 //#Inputs
 //#IN[0] Daily mean of the global irradiance over 24 hours, the daily sum divided by
-// 24 h (W/m$^2$); a value outside -50 to 1500 is warned of
+// 24 h (W/m$^2$); a value outside -50 to 2500 is warned of
 //#IN[1] Month, 1 to 12 (-)
 //#IN[2] Hour of the day in solar time (noon at 12): the hour that begins here (h); a value
 // outside 0 to 24 is warned of

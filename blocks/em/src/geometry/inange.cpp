@@ -19,7 +19,7 @@
 //#IN[0] Not used (-)
 //#IN[1] Surface tilt (degrees); a value outside 0 to 180 is warned of
 //#IN[2] Surface azimuth from north through east, south 180 (degrees)
-//#IN[3] Sun azimuth from north through east (degrees)
+//#IN[3] Sun azimuth from north through east (degrees); a value outside 0 to 360 is warned of
 //#IN[4] Sun elevation above the horizon (degrees); a value outside -90 to 90 is warned of
 //#Outputs INANGE
 //#OUT[0] Incidence angle of the sun on the surface (degrees)

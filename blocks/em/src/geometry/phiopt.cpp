@@ -10,7 +10,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Sun azimuth from north through east, south 180 (degrees)
+//#IN[0] Sun azimuth from north through east, south 180 (degrees); a value outside 0 to 360 is warned of
 //#IN[1] Sun elevation (degrees); a value outside -90 to 90 is warned of
 //#Outputs
 //#OUT[0] Rotation angle with the smallest incidence angle, -90 to 90; 0 with the sun below

@@ -12,7 +12,7 @@
 //#Inputs
 //#IN[0] Daily global irradiation on the horizontal (J/m$^2$); a value below 0 or above input 2 is warned of
 //#IN[1] Daily extraterrestrial irradiation on the horizontal, in the unit of input 1 (J/m$^2$); a value below 0 is warned of
-//#IN[2] Model 4: sunset hour angle (degrees); model 5: day of the year (-)
+//#IN[2] Model 4: sunset hour angle (degrees); model 5: day of the year (-); a value outside 0 to 180, or 1 to 366, is warned of
 //#Outputs
 //#OUT[0] Daily diffuse irradiation on the horizontal, in the unit of input 1 (J/m$^2$)
 //#Parameters
@@ -78,11 +78,32 @@ bool g2gdd_block::tiesHold(View& b) {
     return fractionInputsConnected(b, {kInputsRead, meaning}, b.whole<P::model>());
 }
 
-void g2gdd_block::init(View& b) { b.ip<10>() = fractionSlot({kInputsRead, meaning}, b.whole<P::model>()); }
+namespace {
+
+// Input 3 as the model reads it: a day of the year that is an hour of it, or an angle in
+// another unit.
+const ModelInput* modelInput(int model) {
+    static constexpr ModelInput kSunset{"the sunset hour angle", 0.0f, 180.0f, block::slip::angleUnit};
+    static constexpr ModelInput kDay{"the day of the year", 1.0f, 366.0f, block::slip::hourOfYearForDay};
+    return model == 5 ? &kDay : model == 4 ? &kSunset : nullptr;
+}
+
+}  // namespace
+
+// IP[10] the model plus 1; IP[11] the steps whose input 3 lay outside what the model reads
+// it as, IP[12] those of them the last call has reported.
+void g2gdd_block::init(View& b) {
+    b.ip<10>() = fractionSlot({kInputsRead, meaning}, b.whole<P::model>());
+    b.ip<11>() = 0;
+    b.ip<12>() = 0;
+}
 
 void g2gdd_block::step(View& b) {
     const int model = b.ip<10>() - 1;
+    holdModelInput(b, modelInput(model), b.ip<11>());
     stepFraction(b, [&](float kt) { return fraction(model, kt, b.in(2)); });
 }
+
+void g2gdd_block::last(View& b) { reportModelInput(b, modelInput(b.ip<10>() - 1), b.ip<11>(), b.ip<12>()); }
 
 }  // namespace vireo::em

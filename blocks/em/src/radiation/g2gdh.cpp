@@ -12,7 +12,7 @@
 //#Inputs
 //#IN[0] Global irradiance on the horizontal (W/m$^2$); a value below -50 is warned of
 //#IN[1] Extraterrestrial irradiance on the horizontal, in the unit of input 1 (W/m$^2$); a value below 0 is warned of
-//#IN[2] Model 4: ground reflectance (-); models 5 to 7: sun zenith angle (degrees)
+//#IN[2] Model 4: ground reflectance (-); models 5 to 7: sun zenith angle (degrees); a value outside 0 to 1, or 0 to 180, is warned of
 //#IN[3] Model 7: ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[4] Model 7: relative humidity, 0 to 1 (-); a value outside 0 to 1 is warned of
 //#Outputs
@@ -28,7 +28,9 @@
 // The clearness index is input 1 over input 2, taken as at most 1; the output is 0 unless both
 // are above 0. A model that reads input 3, input 4 or input 5 needs it connected: otherwise the
 // block is refused at initialisation. The ground reflectance of model 4 is taken within
-// 0 to 1; model 5 gives a diffuse fraction of 1 with the sun at or below the horizon.
+// 0 to 1; model 5 gives a diffuse fraction of 1 with the sun at or below the horizon. A
+// reflectance outside 0 to 1, or a zenith angle outside 0 to 180, is warned of at its first
+// step; the steps with one are counted and the last call reports how many.
 //#end
 #include "blocks.h"
 
@@ -111,11 +113,32 @@ bool g2gdh_block::tiesHold(View& b) {
     return fractionInputsConnected(b, {kInputsRead, meaning}, b.whole<P::model>());
 }
 
-void g2gdh_block::init(View& b) { b.ip<10>() = fractionSlot({kInputsRead, meaning}, b.whole<P::model>()); }
+// IP[10] the model plus 1; IP[11] the steps whose input 3 lay outside what the model reads
+// it as, IP[12] those of them the last call has reported.
+void g2gdh_block::init(View& b) {
+    b.ip<10>() = fractionSlot({kInputsRead, meaning}, b.whole<P::model>());
+    b.ip<11>() = 0;
+    b.ip<12>() = 0;
+}
+
+namespace {
+
+// Input 3 as the model reads it: a reflectance in per cent would be taken as a white
+// ground's.
+const ModelInput* modelInput(int model) {
+    static constexpr ModelInput kReflectance{"the ground reflectance", 0.0f, 1.0f, block::slip::percent};
+    static constexpr ModelInput kZenith{"the sun zenith angle", 0.0f, 180.0f, block::slip::angleUnit};
+    return model == 4 ? &kReflectance : model >= 5 ? &kZenith : nullptr;
+}
+
+}  // namespace
 
 void g2gdh_block::step(View& b) {
     const int model = b.ip<10>() - 1;
+    holdModelInput(b, modelInput(model), b.ip<11>());
     stepFraction(b, [&](float kt) { return fraction(model, kt, b); });
 }
+
+void g2gdh_block::last(View& b) { reportModelInput(b, modelInput(b.ip<10>() - 1), b.ip<11>(), b.ip<12>()); }
 
 }  // namespace vireo::em

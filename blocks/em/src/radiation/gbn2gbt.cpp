@@ -10,8 +10,8 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Beam irradiance normal to the sun's rays (W/m$^2$); a value outside -50 to 1500 is warned of
-//#IN[1] Sun azimuth from north through east (degrees)
+//#IN[0] Beam irradiance normal to the sun's rays (W/m$^2$); a value outside -50 to 2500 is warned of
+//#IN[1] Sun azimuth from north through east (degrees); a value outside 0 to 360 is warned of
 //#IN[2] Sun elevation above the horizon (degrees); a value outside -90 to 90 is warned of
 //#IN[3] Tilt of the surface from the horizontal (degrees); a value outside 0 to 180 is warned of
 //#IN[4] Azimuth of the surface from north through east, south 180 (degrees)

@@ -12,8 +12,8 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Global irradiance on the horizontal G (W/m$^2$); a value outside -50 to 1500 is warned of
-//#IN[1] Diffuse irradiance on the horizontal Dh (W/m$^2$); a value outside -50 to 1500 or above input 1 by more than 10 is warned of
+//#IN[0] Global irradiance on the horizontal G (W/m$^2$); a value outside -50 to 2500 is warned of
+//#IN[1] Diffuse irradiance on the horizontal Dh (W/m$^2$); a value outside -50 to 2500 or above input 1 by more than 10 is warned of
 //#IN[2] Tilt of the surface from the horizontal (degrees); a value outside 0 to 180 is warned of
 //#IN[3] Azimuth of the surface from north through east, south 180 (degrees)
 //#IN[4] Ground reflectance (-); a value outside 0 to 1 is warned of

@@ -21,7 +21,7 @@
 //#IN[3] Ground-reflected radiation on the tilted plane (unit of input 1)
 //#IN[4] Surface tilt (degrees); a value outside 0 to 180 is warned of
 //#IN[5] Surface azimuth from north through east, south 180 (degrees)
-//#IN[6] Sun azimuth from north through east (degrees)
+//#IN[6] Sun azimuth from north through east (degrees); a value outside 0 to 360 is warned of
 //#IN[7] Sun elevation (degrees); a value outside -90 to 90 is warned of
 //#IN[8] Incidence angle of the beam on the surface (degrees); a value outside 0 to 180 is warned of
 //#IN[9] Soiling loss at normal incidence, 0 to 1 (-); a value outside 0 to 1 is warned of

@@ -11,8 +11,8 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Global irradiance on the horizontal G (W/m$^2$); a value outside -50 to 1500 is warned of
-//#IN[1] Diffuse irradiance on the horizontal $D_h$ (W/m$^2$); a value outside -50 to 1500 or above input 1 by more than 10 is warned of
+//#IN[0] Global irradiance on the horizontal G (W/m$^2$); a value outside -50 to 2500 is warned of
+//#IN[1] Diffuse irradiance on the horizontal $D_h$ (W/m$^2$); a value outside -50 to 2500 or above input 1 by more than 10 is warned of
 //#IN[2] Sun elevation $\alpha$ (degrees); a value outside -90 to 90 is warned of
 //#Outputs
 //#OUT[0] Normalised beam fraction $(1 - D_h/G)/K_{max}$; -1 when there is none (-)

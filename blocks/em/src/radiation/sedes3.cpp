@@ -15,8 +15,8 @@
 //#Details
 //#Inputs
 //#IN[0] Wavelength ($\mu$m); a value of 0 or below is warned of
-//#IN[1] Global irradiance on the horizontal, mean of the hour (W/m$^2$); a value outside -50 to 1500 is warned of
-//#IN[2] Diffuse irradiance on the horizontal, mean of the hour (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[1] Global irradiance on the horizontal, mean of the hour (W/m$^2$); a value outside -50 to 2500 is warned of
+//#IN[2] Diffuse irradiance on the horizontal, mean of the hour (W/m$^2$); a value outside -50 to 2500 is warned of
 //#IN[3] Dew point ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[4] Day of the year, its whole part (-); a value outside 1 to 366 is warned of
 //#IN[5] Hour of the day in solar time at the end of the hour, rounded (h); a value outside 0 to 24 is warned of

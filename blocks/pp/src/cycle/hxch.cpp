@@ -26,7 +26,7 @@
 //#Parameters
 //#BP[0] Model, 0 to 1 (-): 0 cells in counterflow, 1 segments in parallel flow
 //#BP[1] Heat-transfer coefficient, at least 0 (W/(m$^2$ K))
-//#BP[2] Heat-transfer area, above 0 (m$^2$); a value outside usually 0.1 to 1000000 is warned of
+//#BP[2] Heat-transfer area, above 0 (m$^2$); a value outside usually 0.1 to 10000000 is warned of
 //#BP[3] Side-1 medium: 0 water and steam, otherwise oil (-)
 //#BP[4] Side-1 oil: temperature of the first point ($^\circ$C)
 //#BP[5] Side-1 oil: specific heat there, above 0 for oil (J/(kg K)); for oil, a value outside usually 500 to 20000 is warned of

@@ -19,9 +19,9 @@
 //#OUT[1] Mass flow released to the power block (kg/s)
 //#Parameters
 //#BP[0] Specific heat of the fluid (J/(kg K)); a value outside usually 500 to 20000 is warned of
-//#BP[1] Start-up energy of a cold power block (J)
-//#BP[2] Amplitude of its decay (J)
-//#BP[3] Linear decay coefficient over the time off (1/s)
+//#BP[1] Start-up energy of a cold power block (J); a value outside usually 100000 to 10000000000000 but 0 is warned of
+//#BP[2] Amplitude of its decay (J); a value outside usually 100000 to 10000000000000 but 0 is warned of
+//#BP[3] Linear decay coefficient over the time off (1/s); a value outside usually 0.00000001 to 0.02 but 0 is warned of
 //#BP[4] Quadratic decay coefficient over the time off (1/s2)
 //#Strings
 //#None

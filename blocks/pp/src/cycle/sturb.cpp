@@ -22,7 +22,7 @@
 //#Parameters
 //#BP[0] Design mass flow, above 0 (kg/s); a value outside usually 0.001 to 5000 is warned of
 //#BP[1] Design inlet pressure (Pa); a value outside usually 500 to 40000000 is warned of
-//#BP[2] Design outlet pressure (Pa); a value outside usually 500 to 40000000 is warned of
+//#BP[2] Design outlet pressure, below parameter 2 (Pa); a value outside usually 500 to 40000000 is warned of
 //#BP[3] Efficiency factor, 0 to 1 (-)
 //#Strings
 //#None
@@ -61,6 +61,16 @@ double exponentAt(double pPascal, double h, double efficiency) {
 }
 
 }  // namespace
+
+// A stage whose design outlet is not below its inlet would compress its steam and take
+// work: two pressures swapped, or one of them in another unit. Compared as given, so
+// that a value no number fails too.
+bool sturb_block::tiesHold(View& b) {
+    const float inlet = b.par<P::designInlet>(), outlet = b.par<P::designOutlet>();
+    if (outlet < inlet) return true;
+    b.report(code::outletNotBelowInlet, {.reals = {inlet, outlet}, .ints = {P::designOutlet + 1}});
+    return false;
+}
 
 void sturb_block::step(View& b) {
     const double flow = b.in(0), t = b.in(1), p = b.in(2);

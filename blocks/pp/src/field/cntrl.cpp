@@ -19,7 +19,7 @@
 //#BP[0] Target outlet temperature ($^\circ$C)
 //#BP[1] Mass flow of the first pass of a time step (kg/s); a value outside usually 0 to 5000 is warned of
 //#BP[2] Tolerance of the outlet temperature (K)
-//#BP[3] Lowest mass flow: a smaller one switches the field off (kg/s); a value outside usually 0 to 5000 is warned of
+//#BP[3] Lowest mass flow: a smaller one switches the field off (kg/s); a value outside usually 0 to 5000, or one above parameter 5, is warned of
 //#BP[4] Highest mass flow (kg/s); a value outside usually 0 to 5000 is warned of
 //#BP[5] Largest number of passes, 0 to 100000; optional, 0 or left out: 20 (-)
 //#Strings
@@ -48,6 +48,15 @@ struct State {
 };
 
 }  // namespace
+
+// A lowest flow above the highest switches the field off at every flow the loop finds
+// below it: a slip of unit in one of the two, most likely. The loop runs as given.
+bool cntrl_block::tiesHold(View& b) {
+    const float lowest = b.par<P::lowestFlow>(), highest = b.par<P::highestFlow>();
+    if (lowest > highest)
+        b.report(code::lowestAboveHighest, {.reals = {lowest, highest}, .ints = {P::lowestFlow + 1}});
+    return true;
+}
 
 void cntrl_block::init(View& b) { State(b).pass = 1; }
 

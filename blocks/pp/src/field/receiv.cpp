@@ -20,7 +20,7 @@
 //#OUT[1] Mass flow, input 3 (kg/s)
 //#OUT[2] Temperature of the thermal mass ($^\circ$C)
 //#Parameters
-//#BP[0] Receiver area, above 0 (m$^2$); a value outside usually 0.1 to 1000000 is warned of
+//#BP[0] Receiver area, above 0 (m$^2$); a value outside usually 0.1 to 10000000 is warned of
 //#BP[1] Specific heat of the fluid, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
 //#BP[2] Linear heat-loss coefficient, at least 0 (W/(m$^2$ K))
 //#BP[3] Emittance, 0 to 1 (-)
@@ -28,7 +28,7 @@
 //#BP[5] Second efficiency factor, 0 to 1 (-)
 //#BP[6] Number of iterations per step, 0 to 1000: with 0 a flowing fluid passes
 // unchanged and the mass stays; any other count solves the step's balance to convergence (-)
-//#BP[7] Heat capacity of the thermal mass, above 0 (J/K)
+//#BP[7] Heat capacity of the thermal mass, above 0 (J/K); over the receiver area (parameter 1), a value outside 500 to 2000000 J/(m$^2$ K) is warned of
 //#BP[8] Heat-transfer coefficient between fluid and mass, at least 0 (W/(m$^2$ K))
 //#Strings
 //#None
@@ -183,6 +183,19 @@ Result standing(Receiver r, double inlet, double rate, double coupled, double ca
 }
 
 }  // namespace
+
+// The thermal mass per m2 of receiver: a steel tube and the fluid in it hold some tens of
+// kJ per m2 and kelvin, with the loop's headers some hundreds. A heat capacity in kJ/K
+// lies a thousand times below; the area alone would not tell it.
+constexpr block::Param kMassPerArea{"Heat capacity of the thermal mass per m2 of the receiver", "J/(m2 K)",
+                                    block::any(), {}, {}, 1,
+                                    block::usually(500.0f, 2.0e6f, "the heat capacity given in kJ/K or MJ/K instead of J/K",
+                                                   "the receiver area given in cm2 instead of m2")};
+
+bool receiv_block::tiesHold(View& b) {
+    b.warnImplausible(kMassPerArea, P::capacity, b.par<P::capacity>() / b.par<P::area>());
+    return true;
+}
 
 void receiv_block::init(View& b) {
     if (refused(b)) return;  // a refused block starts nothing

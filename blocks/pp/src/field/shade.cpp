@@ -12,14 +12,14 @@
 //#IN[0] Irradiance to be reduced (W/m$^2$)
 //#IN[1] Collector azimuth, 0 to 360 from north through east (degrees)
 //#IN[2] Collector tilt (degrees); a value outside 0 to 180 is warned of
-//#IN[3] Sun azimuth, 0 to 360 from north through east (degrees)
+//#IN[3] Sun azimuth, 0 to 360 from north through east (degrees); a value outside 0 to 360 is warned of
 //#IN[4] Sun elevation (degrees); a value outside -90 to 90 is warned of
 //#Outputs
 //#OUT[0] Reduced irradiance, at least 0 (W/m$^2$)
 //#Parameters
-//#BP[0] p1 of the formulas below, the distance between the rows (m)
-//#BP[1] p2, the width of the collector (m)
-//#BP[2] p3, the length of the row (m)
+//#BP[0] p1 of the formulas below, the distance between the rows (m); a value outside usually 0.01 to 1000 is warned of
+//#BP[1] p2, the width of the collector (m); a value outside usually 0.01 to 20 is warned of
+//#BP[2] p3, the length of the row (m); a value outside usually 0.001 to 20000 is warned of
 //#Strings
 //#None
 //#Remarks

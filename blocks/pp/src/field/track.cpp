@@ -9,7 +9,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Sun azimuth, 0 to 360 from north through east (degrees)
+//#IN[0] Sun azimuth, 0 to 360 from north through east (degrees); a value outside 0 to 360 is warned of
 //#IN[1] Sun elevation (degrees); a value outside -90 to 90 is warned of
 //#Outputs
 //#OUT[0] Collector azimuth (degrees)

@@ -10,19 +10,19 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Direct irradiance (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[0] Direct irradiance (W/m$^2$); a value outside -50 to 2500 is warned of
 //#IN[1] A second irradiance, added with the weight of parameter 5 only (W/m$^2$)
 //#IN[2] Collector azimuth, 0 to 360 from north through east (degrees)
 //#IN[3] Collector tilt (degrees); a value outside 0 to 180 is warned of
-//#IN[4] Sun azimuth, 0 to 360 from north through east (degrees)
+//#IN[4] Sun azimuth, 0 to 360 from north through east (degrees); a value outside 0 to 360 is warned of
 //#IN[5] Sun elevation (degrees); a value outside -90 to 90 is warned of
 //#Outputs
 //#OUT[0] Irradiance on the receiver (W/m$^2$)
 //#OUT[1] Intercept factor (-)
 //#Parameters
-//#BP[0] Aperture area, above 0 (m$^2$); a value outside usually 0.1 to 1000000 is warned of
+//#BP[0] Aperture area, above 0 (m$^2$); a value outside usually 0.1 to 10000000 is warned of
 //#BP[1] Aperture width, above 0 (m); a value outside usually 0.01 to 20 is warned of
-//#BP[2] Receiver area, above 0 (m$^2$); a value outside usually 0.1 to 1000000 is warned of
+//#BP[2] Receiver area, above 0 (m$^2$); a value outside usually 0.1 to 10000000 is warned of, and so is an aperture area over it outside 1 to 1000
 //#BP[3] Not used (-)
 //#BP[4] Optical efficiency, 0 to 1, the weight of both irradiances (-)
 //#BP[5] Rim angle, 0 to 180 with both ends excluded (degrees)
@@ -57,6 +57,19 @@ constexpr double kNormalIntercept = 0.91f;
 double sinDegrees(double x) { return std::sin(x * (std::numbers::pi / 180.0)); }
 
 }  // namespace
+
+// The aperture over the receiver, the concentration the receiver's irradiance is scaled
+// by: a trough's some tens, a Fresnel collector's up to a hundred. Each area keeps its own
+// range in cm2 for m2: only their ratio tells it.
+constexpr block::Param kConcentration{"Aperture area over the receiver area", "-", block::any(), {}, {}, 1,
+                                      block::usually(1.0f, 1000.0f,
+                                                     "the receiver area given in cm2 instead of m2, or the two swapped",
+                                                     "the aperture area given in cm2 instead of m2")};
+
+bool trough_block::tiesHold(View& b) {
+    b.warnImplausible(kConcentration, P::receiverArea, b.par<P::apertureArea>() / b.par<P::receiverArea>());
+    return true;
+}
 
 void trough_block::step(View& b) {
     const float rim = d2r(b.par<P::rimAngle>());

@@ -25,12 +25,12 @@
 //#OUT[3] Fan electric power, parameter 8 times the cube of the fan speed's share (unit of parameter 8)
 //#Parameters
 //#BP[0] Nominal heat output given to the air (kW)
-//#BP[1] Nominal water inlet temperature ($^\circ$C)
+//#BP[1] Nominal water inlet temperature ($^\circ$C); a value outside usually -50 to 250 is warned of
 //#BP[2] Nominal water volume flow, above 0 (m$^3$/h); a value outside usually 0.001 to 1000 is warned of
 //#BP[3] Water density, above 0 (kg/m$^3$); a value outside usually 300 to 15000 is warned of
 //#BP[4] Water specific heat capacity, above 0 (kJ/(kg K)); a value outside usually 0.5 to 20 is warned of
-//#BP[5] Nominal air inlet temperature ($^\circ$C)
-//#BP[6] Nominal air volume flow at full fan speed, above 0 (m$^3$/h); a value outside usually 1 to 1000000 is warned of
+//#BP[5] Nominal air inlet temperature ($^\circ$C); a value outside usually -100 to 70 is warned of
+//#BP[6] Nominal air volume flow at full fan speed, above 0 (m$^3$/h); a value outside usually 10 to 1000000 is warned of
 //#BP[7] Fan electric power at full speed (any unit)
 //#BP[8] First dimension of the coil's free face, above 0 (m); a value outside usually 0.01 to 20 is warned of
 //#BP[9] Second dimension of the coil's free face, above 0 (m); a value outside usually 0.01 to 20 is warned of

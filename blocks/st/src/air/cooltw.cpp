@@ -14,7 +14,7 @@
 //#Inputs
 //#IN[0] Ambient air temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[1] Ambient relative humidity, 1 at saturation; above 1 taken as 1 (-)
-//#IN[2] Water inlet temperature ($^\circ$C); a value below -273.15 is warned of
+//#IN[2] Water inlet temperature ($^\circ$C); a value outside 0 to 100 is warned of
 //#IN[3] Water mass flow; 0 or below is no flow (kg/s); a value below 0 is warned of
 //#IN[4] Fan speed; 0 or below runs the step at 20 (\%)
 //#Outputs
@@ -25,11 +25,11 @@
 //#OUT[4] Ambient wet-bulb temperature; the air temperature without water flow ($^\circ$C)
 //#Parameters
 //#BP[0] Design cooling power, not used (kW)
-//#BP[1] Design water inlet temperature ($^\circ$C)
-//#BP[2] Design water outlet temperature, below parameter 2 ($^\circ$C)
+//#BP[1] Design water inlet temperature ($^\circ$C); a value outside usually -50 to 250 is warned of
+//#BP[2] Design water outlet temperature, below parameter 2 ($^\circ$C); a value outside usually -50 to 250 is warned of
 //#BP[3] Design water mass flow, above 0 (kg/s); a value outside usually 0.001 to 5000 is warned of
 //#BP[4] Design air temperature, not used ($^\circ$C)
-//#BP[5] Design wet-bulb temperature, below parameter 2 ($^\circ$C)
+//#BP[5] Design wet-bulb temperature, below parameter 2 ($^\circ$C); a value outside usually -100 to 70 is warned of
 //#BP[6] Fan power at full speed (any unit)
 //#BP[7] Packing height, above -0.231674 and below 2.47167, where the packing fit is
 // positive (m)

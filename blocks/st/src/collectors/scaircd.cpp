@@ -17,7 +17,7 @@
 //#IN[0] Volume flow of air through the field at the inlet temperature (input 2); below
 // 0.0001 it is taken as 0.0001 (m$^3$/s)
 //#IN[1] Air inlet temperature ($^\circ$C); a value below -273.15 is warned of
-//#IN[2] Irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[2] Irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 2500 is warned of
 //#IN[3] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[4] Wind speed; a negative value is taken as 0 (m/s); a value outside 0 to 100 is warned of
 //#IN[5] Time (s)
@@ -40,7 +40,7 @@
 //#BP[8] Thickness of the absorber and the fins, above 0 (m); a value outside usually 0.00001 to 0.02 is warned of
 //#BP[9] Transmittance-absorptance product, above 0 and at most 1 (-)
 //#BP[10] Insulation thickness, at least 0 (m); 0 is none, another value outside usually 0.001 to 1 is warned of
-//#BP[11] Insulation conductivity, above 0 (W/(m K))
+//#BP[11] Insulation conductivity, above 0 (W/(m K)); a value outside usually 0.002 to 2 is warned of
 //#BP[12] Conductivity of absorber and fins, above 0 (W/(m K))
 //#BP[13] Cover emissivity, 0 to 1 (-)
 //#BP[14] Absorber emissivity on the cover side, 0 to 1 (-)

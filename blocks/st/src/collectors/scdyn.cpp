@@ -15,8 +15,8 @@
 //#Inputs
 //#IN[0] Inlet temperature of the field ($^\circ$C); a value below -273.15 is warned of
 //#IN[1] Total mass flow of the field; a negative flow is none (kg/s); a value below 0 is warned of
-//#IN[2] Beam irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 1500 is warned of
-//#IN[3] Diffuse irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[2] Beam irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 2500 is warned of
+//#IN[3] Diffuse irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 2500 is warned of
 //#IN[4] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[5] Incidence angle, not used: the beam incidence-angle factor is 1 (degrees)
 //#IN[6] Time (s)
@@ -27,7 +27,7 @@
 //#OUT[3] Efficiency, the heat over the irradiance on the whole area; 0 without
 // irradiance (-)
 //#Parameters
-//#BP[0] Area of one collector, above 0 (m$^2$); a value outside usually 0.1 to 1000000 is warned of
+//#BP[0] Area of one collector, above 0 (m$^2$); a value outside usually 0.1 to 10000000 is warned of
 //#BP[1] Optical efficiency $\eta_0$, 0 to 1 (-)
 //#BP[2] Linear heat-loss coefficient $a_1$ (W/(m$^2$ K))
 //#BP[3] Quadratic heat-loss coefficient $a_2$ (W/(m$^2$ K$^2$))

@@ -16,7 +16,7 @@
 //#IN[0] Inlet temperature of the field ($^\circ$C); a value below -273.15 is warned of
 //#IN[1] Mode 0: total mass flow of the field, a negative flow is none (kg/s); mode 1:
 // mean fluid temperature ($^\circ$C)
-//#IN[2] Irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[2] Irradiance on the collector plane; a negative value is taken as 0 (W/m$^2$); a value outside -50 to 2500 is warned of
 //#IN[3] Ambient temperature ($^\circ$C); a value outside -100 to 70 is warned of
 //#Outputs
 //#OUT[0] Outlet temperature of the field ($^\circ$C)
@@ -25,7 +25,7 @@
 //#OUT[3] Efficiency (-)
 //#OUT[4] Effective loss coefficient $a_1 + a_2$ (output 2 - input 4) (W/(m$^2$ K))
 //#Parameters
-//#BP[0] Area of one collector, above 0 (m$^2$); a value outside usually 0.1 to 1000000 is warned of
+//#BP[0] Area of one collector, above 0 (m$^2$); a value outside usually 0.1 to 10000000 is warned of
 //#BP[1] Optical efficiency $\eta_0$, 0 to 1 (-)
 //#BP[2] Linear heat-loss coefficient $a_1$ (W/(m$^2$ K))
 //#BP[3] Quadratic heat-loss coefficient $a_2$; 0 selects the linear curve (W/(m$^2$ K$^2$))

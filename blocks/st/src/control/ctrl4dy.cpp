@@ -46,7 +46,7 @@
 //#BP[5] Secondary pump power (W)
 //#BP[6] Both pumps start together when its whole part is not 0 (-)
 //#BP[7] Charging flow of the hot-water store (kg/s); a value outside usually 0 to 200 is warned of
-//#BP[8] Hot-water supply temperature ($^\circ$C)
+//#BP[8] Hot-water supply temperature ($^\circ$C); a value outside usually -50 to 250 is warned of
 //#BP[9] Specific heat capacity of water, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
 //#BP[10] Temperature drop of the heating, above 0 (K)
 //#Strings

@@ -37,12 +37,12 @@
 //#BP[0] Generator flow (kg/s); a value outside usually 0 to 200 is warned of
 //#BP[1] Absorber flow (kg/s); a value outside usually 0 to 200 is warned of
 //#BP[2] Evaporator flow (kg/s); a value outside usually 0 to 200 is warned of
-//#BP[3] Lowest generator temperature ($^\circ$C)
-//#BP[4] Start temperature of the generator ($^\circ$C)
-//#BP[5] Lowest absorber inlet temperature ($^\circ$C)
-//#BP[6] Cold supply temperature ($^\circ$C)
-//#BP[7] Cold return temperature, above the supply temperature ($^\circ$C)
-//#BP[8] Lowest evaporator outlet temperature ($^\circ$C)
+//#BP[3] Lowest generator temperature ($^\circ$C); a value outside usually -50 to 250 is warned of
+//#BP[4] Start temperature of the generator ($^\circ$C); a value outside usually -50 to 250 is warned of
+//#BP[5] Lowest absorber inlet temperature ($^\circ$C); a value outside usually -50 to 250 is warned of
+//#BP[6] Cold supply temperature ($^\circ$C); a value outside usually -50 to 250 is warned of
+//#BP[7] Cold return temperature, above the supply temperature ($^\circ$C); a value outside usually -50 to 250 is warned of
+//#BP[8] Lowest evaporator outlet temperature ($^\circ$C); a value outside usually -50 to 250 is warned of
 //#BP[9] Generator pump power (kW)
 //#BP[10] Absorber pump power (kW)
 //#BP[11] Evaporator pump power (kW)

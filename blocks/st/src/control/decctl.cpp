@@ -27,15 +27,15 @@
 //#OUT[6] Heater outlet temperature ($^\circ$C)
 //#OUT[7] Heater power (kW)
 //#Parameters
-//#BP[0] Minimum supply temperature ($^\circ$C)
-//#BP[1] Heater inlet temperature above which stage 7 sets switch B ($^\circ$C)
-//#BP[2] Maximum heater outlet temperature ($^\circ$C)
-//#BP[3] Nominal air flow, above 0 (m$^3$/h); a value outside usually 1 to 1000000 is warned of
-//#BP[4] Heater air flow (m$^3$/h); a value outside usually 1 to 1000000 but 0 is warned of
+//#BP[0] Minimum supply temperature ($^\circ$C); a value outside usually -100 to 70 is warned of
+//#BP[1] Heater inlet temperature above which stage 7 sets switch B ($^\circ$C); a value outside usually -50 to 250 is warned of
+//#BP[2] Maximum heater outlet temperature ($^\circ$C); a value outside usually -50 to 250 is warned of
+//#BP[3] Nominal air flow, above 0 (m$^3$/h); a value outside usually 10 to 1000000 is warned of
+//#BP[4] Heater air flow (m$^3$/h); a value outside usually 10 to 1000000 but 0 is warned of
 //#BP[5] Maximum heater power, at least 0 (kW)
 //#BP[6] Temperature tolerance of the heater search (K)
 //#BP[7] Largest number of steps of the heater search, at most 1000 taken (-)
-//#BP[8] Minimum air flow; 0 or below means a share of 0.001 (m$^3$/h); another value above 0 outside usually 1 to 1000000 is warned of
+//#BP[8] Minimum air flow; 0 or below means a share of 0.001 (m$^3$/h); another value above 0 outside usually 10 to 1000000 is warned of
 //#BP[9] Full air flow when the outdoor air is too warm: 1 yes, any other value no (-)
 //#Strings
 //#None

@@ -29,12 +29,12 @@
 //#OUT[6] Heater outlet temperature ($^\circ$C)
 //#OUT[7] Heater power (kW)
 //#Parameters
-//#BP[0] Minimum supply temperature ($^\circ$C)
-//#BP[1] Maximum heater outlet temperature ($^\circ$C)
+//#BP[0] Minimum supply temperature ($^\circ$C); a value outside usually -100 to 70 is warned of
+//#BP[1] Maximum heater outlet temperature ($^\circ$C); a value outside usually -50 to 250 is warned of
 //#BP[2] Not used (-)
-//#BP[3] Nominal air flow, above 0 (m$^3$/h); a value outside usually 1 to 1000000 is warned of
-//#BP[4] Minimum air flow; 0 or below means a share of 0.001 (m$^3$/h); another value above 0 outside usually 1 to 1000000 is warned of
-//#BP[5] Heater air flow; 0 or below, the heater stage heats nothing (m$^3$/h); another value above 0 outside usually 1 to 1000000 is warned of
+//#BP[3] Nominal air flow, above 0 (m$^3$/h); a value outside usually 10 to 1000000 is warned of
+//#BP[4] Minimum air flow; 0 or below means a share of 0.001 (m$^3$/h); another value above 0 outside usually 10 to 1000000 is warned of
+//#BP[5] Heater air flow; 0 or below, the heater stage heats nothing (m$^3$/h); another value above 0 outside usually 10 to 1000000 is warned of
 //#BP[6] Maximum heater power, at least 0 (kW)
 //#BP[7] Temperature tolerance of the level search (K)
 //#BP[8] Largest number of steps of the level search, at most 1000 taken (-)

@@ -30,16 +30,16 @@
 //#BP[5] Pipe length, above 0 (m); a value outside usually 0.001 to 20000 is warned of
 //#BP[6] Fan efficiency, above 0 and at most 1 unless parameter 8 is 2 (-)
 //#BP[7] Fan position: 0 before the pipe, 1 after it, 2 no fan heat (-)
-//#BP[8] Damping length of the ambient influence, above 0: the ambient reaches the pipe as it reaches a depth of depth$^2$ / this length; the pipe's depth takes the pipe's own (m)
+//#BP[8] Damping length of the ambient influence, above 0: the ambient reaches the pipe as it reaches a depth of depth$^2$ / this length; the pipe's depth takes the pipe's own (m); a value outside usually 0 to 100 is warned of
 //#BP[9] Number of segments, 0 to 10000 (-)
 //#BP[10] Depth of a second isothermal plane below the pipe, such as the groundwater table, in the soil's shape factor; far below, such as 100 m, for the surface alone (m); a value outside usually 0.01 to 1000 is warned of
 //#BP[11] Building coupling resistance; 0 or below: no building (-)
-//#BP[12] Building temperature, of its cellar ($^\circ$C)
+//#BP[12] Building temperature, of its cellar ($^\circ$C); a value outside usually -100 to 70 is warned of
 //#BP[13] Distance from the building, 0 or more with a building (m); a value other than 0 outside usually 0.01 to 1000 is warned of
 //#BP[14] Number of parallel pipes, above 0 (-)
 //#BP[15] Distance between parallel pipes, at least the pipe diameter with more than one pipe (m); a value other than 0 outside usually 0.01 to 1000 is warned of
 //#BP[16] Soil-to-pipe weighting factor, at least 0 (-)
-//#BP[17] Day of the year on which the surface temperature is highest (d)
+//#BP[17] Day of the year on which the surface temperature is highest (d); a value outside usually 0 to 366 is warned of
 //#BP[18] Amplitude of the annual wave of the surface temperature; optional, 0 when left out: the soil's surface at its mean (K)
 //#Strings
 //#None

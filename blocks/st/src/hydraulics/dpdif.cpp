@@ -32,7 +32,7 @@
 //#Parameters
 //#BP[0] Inlet diameter, above 0 (m); a value outside usually 0.01 to 5 is warned of
 //#BP[1] Outlet diameter, above 0 (m); a value outside usually 0.01 to 5 is warned of; for VDIF not equal to the inlet diameter
-//#BP[2] Length, above 0 (m); a value outside usually 0.001 to 20000 is warned of
+//#BP[2] Length, above 0 (m); a value outside usually 0.001 to 50 is warned of
 //#Strings
 //#None
 //#Remarks

@@ -30,7 +30,7 @@
 //#Parameters
 //#BP[0] Inlet diameter, above 0 (m); a value outside usually 0.01 to 5 is warned of
 //#BP[1] Outlet diameter, above 0 and below the inlet diameter (m); a value outside usually 0.01 to 5 is warned of
-//#BP[2] Length, at least 0 (m): 0 for a sudden contraction, another value outside usually 0.001 to 20000 is warned of; at most so short that the half-angle is 30 degrees
+//#BP[2] Length, at least 0 (m): 0 for a sudden contraction, another value outside usually 0.001 to 50 is warned of; at most so short that the half-angle is 30 degrees
 //#BP[3] Inlet type of a sudden contraction, 0 to 3 (-): 0 sharp-edged to 3 well rounded; optional, 0 when left out
 //#Strings
 //#None

@@ -20,14 +20,14 @@
 //#OUT[3] Loss coefficient of the flap (-)
 //#Parameters DPTUBE
 //#BP[0] Inner diameter, above 0 (m); a value outside usually 0.01 to 5 is warned of
-//#BP[1] Length, above 0 (m); a value outside usually 0.001 to 20000 is warned of
+//#BP[1] Length, above 0 (m); a value outside usually 0.001 to 1000 is warned of
 //#BP[2] Wall roughness, above 0 (mm); a value outside usually 0.0005 to 20 is warned of
 //#BP[3] Flap, 0 to 1 (-): 0 none, 1 a flap; optional, 0 when left out
 //#BP[4] Not used (-)
 //#Parameters DPCH
 //#BP[0] Width, above 0 (m); a value outside usually 0.01 to 5 is warned of
 //#BP[1] Height, above 0 (m); a value outside usually 0.01 to 5 is warned of
-//#BP[2] Length, above 0 (m); a value outside usually 0.001 to 20000 is warned of
+//#BP[2] Length, above 0 (m); a value outside usually 0.001 to 1000 is warned of
 //#BP[3] Wall roughness, at least 0 (mm); optional, 0 (smooth) when left out; another value outside usually 0.0005 to 20 is warned of
 //#BP[4] Flap type, 0 to 3 (-): 0 none, 1 to 3 (1 its own table, 2 and 3 a shared one); optional, 0 when
 // left out

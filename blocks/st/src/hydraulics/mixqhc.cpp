@@ -22,7 +22,7 @@
 //#OUT[3] Auxiliary power, positive for heating and for cooling alike (W)
 //#OUT[4] Not computed: a model that reads it is refused at initialisation (-)
 //#Parameters
-//#BP[0] Largest auxiliary power, for heating and for cooling, at least 0 (W)
+//#BP[0] Largest auxiliary power, for heating and for cooling, at least 0 (W); a value outside usually 10 to 100000000 but 0 is warned of
 //#BP[1] Not used (-)
 //#BP[2] Specific heat capacity of the fluid, above 0 (J/(kg K)); a value outside usually 500 to 20000 is warned of
 //#Strings

@@ -15,7 +15,7 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Irradiance on the module (W/m$^2$); a value outside -50 to 1500 is warned of
+//#IN[0] Irradiance on the module (W/m$^2$); a value outside -50 to 2500 is warned of
 //#IN[1] Ambient temperature, at which the air enters the gap ($^\circ$C); a value outside -100 to 70 is warned of
 //#IN[2] Wind speed (m/s); a value outside 0 to 100 is warned of
 //#IN[3] Air velocity in the gap; at least 0.0001 is taken (m/s)
@@ -43,7 +43,7 @@
 //#OUT[13] Ventilation heat flow, output 12 times input 1 plus (input 5 - input 2) times
 // output 10, per area (W/m$^2$)
 //#Parameters
-//#BP[0] Characteristic length of the convection coefficients, above 0 (m); a value outside usually 0.01 to 20 is warned of
+//#BP[0] Characteristic length of the convection coefficients, above 0 (m); a value outside usually 0.01 to 500 is warned of
 //#BP[1] Gap depth, above 0 (m); a value outside usually 0.0005 to 2 is warned of
 //#BP[2] Module thickness (m); a value outside usually 0.0001 to 0.1 is warned of
 //#BP[3] Electrical efficiency of the module, 0 to 1 (-)
@@ -52,7 +52,7 @@
 //#BP[6] Absorptance of the module, 0 to 1 (-)
 //#BP[7] Transmittance of the module, 0 to 1 (-)
 //#BP[8] Thermal conductivity of the module, above 0 (W/(m K))
-//#BP[9] Gap width, above 0 (m); a value outside usually 0.0005 to 2 is warned of
+//#BP[9] Gap width, above 0 (m); a value outside usually 0.01 to 500 is warned of
 //#BP[10] Absorptance of the wall, 0 to 1 (-)
 //#BP[11] Emissivity of the wall, above 0 and at most 1 (-)
 //#BP[12] Thermal resistance of the wall, at least 0 (m$^2$ K/W)

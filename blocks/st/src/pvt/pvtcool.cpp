@@ -13,8 +13,8 @@
 //#Group 3 (standard)
 //#Details
 //#Inputs
-//#IN[0] Global irradiance on the collector plane (kJ/(h m$^2$)); a value outside -180 to 5400 is warned of
-//#IN[1] Beam irradiance on the collector plane (kJ/(h m$^2$)); a value outside -180 to 5400 is warned of
+//#IN[0] Global irradiance on the collector plane (kJ/(h m$^2$)); a value outside -180 to 9000 is warned of
+//#IN[1] Beam irradiance on the collector plane (kJ/(h m$^2$)); a value outside -180 to 9000 is warned of
 //#IN[2] Incidence angle; outside 0 to 90 the beam counts for nothing (degrees)
 //#IN[3] Zenith angle of the sun; not read (degrees)
 //#IN[4] Azimuth of the sun; not read (degrees)
@@ -78,7 +78,7 @@
 //#BP[24] Current at the maximum power point, PV model 2, above 0 (A)
 //#BP[25] Open-circuit voltage, PV model 2, above 0 (V)
 //#BP[26] Voltage at the maximum power point, PV model 2, above 0 (V)
-//#BP[27] Temperature coefficient of the PV (\%/K)
+//#BP[27] Temperature coefficient of the PV (\%/K); with a PV (models 3 and 4), a value outside usually -2 to -0.05 but 0 is warned of
 //#BP[28] Relaxation factor of the iteration of models 2 to 4 (-)
 //#BP[29] Long-wave emissivity of the ground, 0 to 1; optional, 0 when left out (-)
 //#Strings
@@ -255,10 +255,20 @@ bool allFiniteIn(std::span<const double> values) {
 
 }  // namespace
 
+// The PV's power falls as it warms, by a few tenths of a per cent a kelvin: the same
+// coefficient as a fraction a kelvin lies a hundred times nearer 0, and one with a wrong
+// sign would have the module gain. Weighed where a PV reads it; 0 takes no part.
+constexpr block::Param kPvCoefficient = block::plausibleOrNone(
+    block::usually(-2.0f, -0.05f, block::slip::digits,
+                   "given as a fraction a kelvin instead of in %/K, or with a wrong sign"),
+    P::table[P::ct]);
+
 bool pvtcool_block::tiesHold(View& b) {
     const float kept = State(b).model;
     b.keepsFromInit<P::model>(kept, whole<P::model>(b) == block::toInt(kept) ? kept : b.par<P::model>());
-    return checkPv(b);
+    const bool held = checkPv(b);
+    if (held && pvt::hasPv(whole<P::model>(b))) b.warnImplausible(kPvCoefficient, P::ct);
+    return held;
 }
 
 void pvtcool_block::init(View& b) {

@@ -106,11 +106,15 @@ void writeOutputs(tankst_block::View& b, std::span<const double> t, const tank::
 // The nodes lay out the state: a change of their number during the run is not taken.
 bool tankst_block::checksHold(View& b) {
     b.keepsFromInit<P::nodes>(static_cast<float>(State(b).nodes), static_cast<float>(b.whole<P::nodes>()));
-    // A volume in litres beside a diameter in m keeps each row's range: only the shape
-    // they make together tells it.
-    if (b.holds<P::volume>() && b.holds<P::diameter>())
-        b.warnImplausible(block::usual::tankShape, P::volume,
-                          block::usual::heightOverDiameter(b.par<P::volume>(), b.par<P::diameter>()));
+    return true;
+}
+
+// A volume in litres beside a diameter in m keeps each row's range: only the shape they
+// make together tells it. Weighed where every rule holds, as the rows are: a refused tank
+// gets no word on it.
+bool tankst_block::tiesHold(View& b) {
+    b.warnImplausible(block::usual::tankShape, P::volume,
+                      block::usual::heightOverDiameter(b.par<P::volume>(), b.par<P::diameter>()));
     return true;
 }
 
